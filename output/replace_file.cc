@@ -1,0 +1,64 @@
+#include "output/replace_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+namespace scengen {
+namespace {
+
+std::string describe(const std::filesystem::path& target, const std::string& reason) {
+  return "cannot write " + target.string() + ": " + reason;
+}
+
+// ".Name.dat.1a2b3c4d.tmp" in the target's folder; hidden, and never the
+// name of a file this program writes.
+std::filesystem::path temporary_name(const std::filesystem::path& target, unsigned attempt) {
+  static std::mt19937 generator{std::random_device{}()};
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".%08x%u.tmp", static_cast<unsigned>(generator()), attempt);
+  return target.parent_path() / ("." + target.filename().string() + suffix);
+}
+
+}  // namespace
+
+bool replace_file(const std::filesystem::path& target, std::string_view bytes, std::string* err) {
+  if (target.filename().empty()) {
+    *err = describe(target, "not a file name");
+    return false;
+  }
+  std::filesystem::path temp;
+  std::FILE* file = nullptr;
+  // "x": fail rather than reuse a name that happens to exist already.
+  for (unsigned attempt = 0; file == nullptr && attempt < 16; ++attempt) {
+    temp = temporary_name(target, attempt);
+    errno = 0;
+    file = std::fopen(temp.c_str(), "wbx");
+    if (file == nullptr && errno != EEXIST) break;
+  }
+  if (file == nullptr) {
+    *err = describe(target, errno != 0 ? std::strerror(errno) : "cannot create a temporary file");
+    return false;
+  }
+
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  int saved_errno = errno;
+  if (std::fclose(file) != 0 && ok) {
+    ok = false;
+    saved_errno = errno;
+  }
+  std::error_code ec;
+  if (ok) {
+    std::filesystem::rename(temp, target, ec);
+    if (!ec) return true;
+  }
+  std::string reason = ec ? ec.message() : std::strerror(saved_errno != 0 ? saved_errno : EIO);
+  std::error_code ignored;
+  std::filesystem::remove(temp, ignored);
+  *err = describe(target, reason);
+  return false;
+}
+
+}  // namespace scengen
