@@ -8,29 +8,29 @@ namespace scengen {
 
 ByteWriter::ByteWriter(Flush flush, size_t block_size)
     : flush_(std::move(flush)), block_size_(block_size == 0 ? 1 : block_size) {
-  buffer_.reserve(block_size_ + 8);
+  buffer_.resize(block_size_ + 8);
 }
 
 void ByteWriter::f64(double v) { put(std::bit_cast<uint64_t>(v), 8); }
 
 void ByteWriter::bytes(std::string_view b) {
   while (!b.empty()) {
-    if (buffer_.size() >= block_size_) flush_block();
-    const size_t n = std::min(b.size(), block_size_ - buffer_.size());
-    buffer_.append(b.substr(0, n));
+    const size_t n = std::min(b.size(), block_size_ - used_);
+    std::memcpy(buffer_.data() + used_, b.data(), n);
+    used_ += n;
     b.remove_prefix(n);
+    if (used_ >= block_size_) flush_block();
   }
-  if (buffer_.size() >= block_size_) flush_block();
 }
 
 void ByteWriter::finish() {
-  if (!buffer_.empty()) flush_block();
+  if (used_ > 0) flush_block();
 }
 
 void ByteWriter::flush_block() {
-  flush_(buffer_);
-  flushed_ += buffer_.size();
-  buffer_.clear();
+  flush_(std::string_view(buffer_.data(), used_));
+  flushed_ += used_;
+  used_ = 0;
 }
 
 std::string bytes_of(const std::function<void(ByteWriter&)>& produce) {
