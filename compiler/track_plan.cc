@@ -40,8 +40,15 @@ void plan_start(TrackModel& model) {
 int32_t plan_curve(TrackModel& model, int64_t* plan_cursor, int64_t start, int64_t length,
                    double k) {
   const int64_t end = start + length;
-  // Nothing but the last two metres may stay undrawn: no room past them.
-  if (std::max(start, end) > int64_t{model.plan_last_metre} - 2) return errors::kCurvePastPlanEnd;
+  // Nothing but the last two metres may stay undrawn: no room past them. On a
+  // route of 993002 m or more the last metre drawn, plan_last_metre - 2, is
+  // metre 1000000 or later, so the cursor limit below stops every curve
+  // before it could get there: such a curve is drawn up to metre 1000000 and
+  // ends in 103.
+  const int64_t last_drawn = int64_t{model.plan_last_metre} - 2;
+  if (last_drawn < kCursorLimit && std::max(start, end) > last_drawn) {
+    return errors::kCurvePastPlanEnd;
+  }
   while (*plan_cursor <= start) {
     step(model, *plan_cursor, 0, false);
     if (++*plan_cursor > kCursorLimit) return errors::kBadCurve;

@@ -23,8 +23,9 @@ void plan_start(TrackModel& model);
 // Draws straight up to and including metre `start`, then curves with k up to
 // and including start + length, from *plan_cursor on (metres behind the
 // cursor are not drawn again). Returns 0, or the error code that stops the
-// parser: 203 when the curve would draw past plan_last_metre - 2 (nothing is
-// drawn then), 103 once the cursor passes metre 1000000.
+// parser: 203 when the curve would draw past plan_last_metre - 2 on a route
+// under 993002 m (nothing is drawn then), 103 once the cursor passes metre
+// 1000000 (every metre up to it is drawn).
 int32_t plan_curve(TrackModel& model, int64_t* plan_cursor, int64_t start, int64_t length,
                    double k);
 

@@ -103,6 +103,41 @@ TEST(TrackPlan, TheCursorMayNotPassMetreOneMillion) {
   EXPECT_EQ(cursor, 1006999);
 }
 
+// Below 993002 m the plan ends before metre 1000000 and a curve past its end
+// is refused before anything is drawn (203). From 993002 m on, the last
+// metre drawn, plan_last_metre - 2, is metre 1000000 or later, so the cursor
+// limit stops such a curve first (103), with every metre up to 1000000 drawn.
+TEST(TrackPlan, OnTheLongestRoutesTheCursorLimitComesBeforeThePlanEnd) {
+  const struct {
+    int32_t route;
+    int64_t start;
+    int64_t length;
+    int32_t code;
+  } cases[] = {
+      {990000, 991401, 5600, errors::kCurvePastPlanEnd},
+      {993001, 1000000, 5, errors::kCurvePastPlanEnd},  // last metre drawn 999999
+      {993002, 1000001, 5, errors::kBadCurve},          // last metre drawn 1000000
+      {1000000, 1001401, 5600, errors::kBadCurve},      // ends past the plan's end
+      {1000000, 1001401, 5597, errors::kBadCurve},      // ends on its last metre drawn
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.route);
+    TrackModel model = sized_plan(c.route);
+    int64_t cursor = 2;
+    EXPECT_EQ(plan_curve(model, &cursor, c.start, c.length, 0.0004), c.code);
+    if (c.code == errors::kCurvePastPlanEnd) {
+      EXPECT_EQ(cursor, 2);
+      EXPECT_EQ(plan_at(model, 2, 0).tag, PlanTag::kEmpty);
+    } else {
+      EXPECT_EQ(cursor, 1000001);
+      // Straight on to metre 1000000: the curve itself never starts.
+      EXPECT_EQ(plan_at(model, 1000000, 0).value, 0.0);
+      EXPECT_EQ(plan_at(model, 1000000, 1).value, 1000000.0);
+      EXPECT_EQ(plan_at(model, 1000001, 0).tag, PlanTag::kEmpty);
+    }
+  }
+}
+
 TEST(TrackPlan, CurvatureFromTheKeyword) {
   const struct {
     const char* keyword;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <optional>
 #include <string>
 #include <vector>
@@ -227,6 +229,70 @@ TEST(Compile, NoCellsNothingToWrite) {
     EXPECT_EQ(r.model.error_code, c.code);
     EXPECT_FALSE(r.model.diagnostics.empty());
     EXPECT_TRUE(r.outputs.order.empty());
+  }
+}
+
+// A curve record past the plan's end. On a route of 1000000 m the cursor
+// limit comes first: the straight steps toward the curve's start pass metre
+// 1000000, which is 103 with no position, and every metre up to 1000000 is
+// in the file. On a route of 990000 m the plan ends first: 203 at the
+// curve's start, before anything of the record is drawn.
+TEST(Compile, ACurvePastThePlanEndOnTheLongestRoutes) {
+  // One element of the plan file: tag u16, then the value (i16, f64 or none).
+  const auto element = [](std::string& out, PlanTag tag, double v) {
+    out += static_cast<char>(tag);
+    out += '\0';
+    if (tag == PlanTag::kInt16) {
+      const auto i = static_cast<uint16_t>(static_cast<int16_t>(v));
+      out += static_cast<char>(i & 0xFF);
+      out += static_cast<char>(i >> 8);
+    } else if (tag == PlanTag::kDouble) {
+      const auto bits = std::bit_cast<uint64_t>(v);
+      for (int b = 0; b < 64; b += 8) out += static_cast<char>((bits >> b) & 0xFF);
+    }
+  };
+  // A straight plan along coordinate 1, drawn from metre 2 to `last_drawn`
+  // (1 when nothing was drawn), empty after it up to `last_metre`.
+  const auto straight_plan = [&](int64_t last_drawn, int64_t last_metre) {
+    std::string out;
+    for (int q = 0; q < 2; ++q) {
+      element(out, PlanTag::kInt16, 0);
+      element(out, PlanTag::kInt16, q);
+      for (int64_t m = 2; m <= last_drawn; ++m) {
+        element(out, PlanTag::kDouble, q == 0 ? 0.0 : static_cast<double>(m));
+      }
+      for (int64_t m = std::max<int64_t>(last_drawn + 1, 2); m <= last_metre; ++m) {
+        element(out, PlanTag::kEmpty, 0);
+      }
+    }
+    return out;
+  };
+  const struct {
+    int32_t route;
+    const char* curve;
+    int32_t code;
+    std::optional<int32_t> position;
+    int64_t last_drawn;
+    size_t plan_size;
+  } cases[] = {
+      {1000000, "curvas3,  1001401,  5600", errors::kBadCurve, std::nullopt, 1000000, 20027996},
+      // The same curve ending on the plan's last metre drawn, 1006998.
+      {1000000, "curvas3,  1001401,  5597", errors::kBadCurve, std::nullopt, 1000000, 20027996},
+      {990000, "curvas3,  991401,  5600", errors::kCurvePastPlanEnd, 991401, 1, 3988012},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.curve);
+    Compiled r = compile(crlf({"[generale]", "lunghezza percorso, " + std::to_string(c.route),
+                               "[curve]", c.curve, "[fine]"}),
+                         train({}));
+    ASSERT_EQ(r.result.end, CompileEnd::kWritten);
+    EXPECT_EQ(r.model.error_code, c.code);
+    ASSERT_EQ(r.model.diagnostics.size(), 1u);
+    EXPECT_EQ(r.model.diagnostics[0].position, c.position);
+    EXPECT_EQ(r.model.error_position, c.position.value_or(0));
+    const std::string& plan = r.outputs.files[OutputKind::kLinePlan];
+    EXPECT_EQ(plan.size(), c.plan_size);
+    EXPECT_TRUE(plan == straight_plan(c.last_drawn, c.route + 7000));
   }
 }
 
