@@ -215,15 +215,11 @@ TEST(ReportCommand, WhatItRefuses) {
 }
 
 // The page in a real browser: headless Chromium renders it to a screenshot
-// with nothing in its console, and the screenshot shows a drawing. CI
-// installs Chromium; elsewhere the test is skipped without it, and in CI
-// (CI set) a missing browser fails it.
+// with nothing in its console, and the screenshot shows a drawing. The
+// setup script's test set installs Chromium, so a missing browser fails.
 TEST(ReportInBrowser, ChromiumRendersTheCarriedReport) {
   const char* browser = "/usr/bin/chromium";
-  if (!std::filesystem::exists(browser)) {
-    if (std::getenv("CI") != nullptr) FAIL() << browser << " is missing; CI must install it";
-    GTEST_SKIP() << browser << " is not installed";
-  }
+  ASSERT_TRUE(std::filesystem::exists(browser)) << browser << " is missing: run ./setup tests";
   TempDir tmp;
   ASSERT_EQ(scengen("--out out", tmp.path()).status, 0);
   ASSERT_EQ(scengen("report out", tmp.path()).status, 0);

@@ -1,6 +1,9 @@
 #include "output/replace_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "test/temp_dir.h"
 
@@ -93,15 +96,42 @@ TEST(ReplaceFile, AProducerThatFailsLeavesTheOldFile) {
   EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"out.dat"});
 }
 
+// replace_file's error, or "" when it succeeded. Root ignores folder
+// permissions, so as root it runs in a child process that has first given
+// up its rights for those of an unprivileged user.
+std::string replace_without_privileges(const std::filesystem::path& path,
+                                       const std::string& bytes) {
+  std::string err;
+  if (geteuid() != 0) return replace_file(path, bytes, &err) ? "" : err;
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    const uid_t nobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
+    if (!replace_file(path, bytes, &err) && write(fds[1], err.data(), err.size()) < 0) _exit(4);
+    _exit(0);
+  }
+  close(fds[1]);
+  char buffer[512];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) err.append(buffer, size_t(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed";
+  return err;
+}
+
 TEST(ReplaceFile, UnwritableFolderLeavesTheOldFileInPlace) {
   TempDir dir;
   write_file(dir / "out.dat", "good old data");
-  std::filesystem::permissions(
-      dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  std::string err;
-  bool ok = replace_file(dir / "out.dat", "new", &err);
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-  if (ok) GTEST_SKIP() << "running with rights that ignore folder permissions";
+  using std::filesystem::perms;
+  std::filesystem::permissions(dir.path(), perms::owner_read | perms::owner_exec |
+                                               perms::group_read | perms::group_exec |
+                                               perms::others_read | perms::others_exec);
+  const std::string err = replace_without_privileges(dir / "out.dat", "new");
+  std::filesystem::permissions(dir.path(), perms::owner_all);
   EXPECT_EQ(err, "cannot write " + (dir / "out.dat").string() + ": Permission denied");
   EXPECT_EQ(read_file(dir / "out.dat"), "good old data");
   EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"out.dat"});
