@@ -15,10 +15,7 @@
 #include "app/executable_path.h"
 #include "app/report_command.h"
 #include "app/run_sequence.h"
-
-#ifndef SCENGEN_VERSION
-#define SCENGEN_VERSION "unknown"
-#endif
+#include "scengen_version.h"  // written at build time: SCENGEN_VERSION
 
 namespace {
 
