@@ -52,8 +52,7 @@ TEST(FuzzCorpus, EachCompileSeedReachesWhatItsNameSays) {
   EXPECT_EQ(reached, every_code);
 }
 
-// Every other seed, and every input a fuzzer once broke, keeps all the
-// invariants.
+// Every other seed keeps all the invariants.
 TEST(FuzzCorpus, EveryInputKeepsTheInvariants) {
   size_t inputs = 0;
   for (const auto& path : files_in("corpus/item_reader")) {
@@ -66,20 +65,35 @@ TEST(FuzzCorpus, EveryInputKeepsTheInvariants) {
     EXPECT_EQ(check_dump(read_file(path)), "");
     ++inputs;
   }
-  for (const auto& path : files_in("regressions/compile")) {
-    SCOPED_TRACE(path.string());
-    CompileRun run;
-    EXPECT_EQ(check_compile(read_file(path), &run), "");
-  }
-  for (const auto& path : files_in("regressions/item_reader")) {
-    SCOPED_TRACE(path.string());
-    EXPECT_EQ(check_item_reader(read_file(path)), "");
-  }
-  for (const auto& path : files_in("regressions/dump")) {
-    SCOPED_TRACE(path.string());
-    EXPECT_EQ(check_dump(read_file(path)), "");
-  }
   EXPECT_GE(inputs, 10u);
+}
+
+// Every input that once broke a target, in regressions/TARGET/, still keeps
+// the invariants. The folder holds at least the first one found, so this
+// loop can never pass by reading nothing.
+TEST(FuzzRegressions, EveryInputThatOnceBrokeATargetKeepsTheInvariants) {
+  const std::filesystem::path dir = std::filesystem::path(SCENGEN_SOURCE_DIR) / "fuzz/regressions";
+  ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+  size_t inputs = 0;
+  for (const auto& target : files_in("regressions")) {
+    const std::string name = target.filename().string();
+    for (const auto& path : files_in("regressions/" + name)) {
+      SCOPED_TRACE(path.string());
+      const std::string input = read_file(path);
+      CompileRun run;
+      if (name == "compile") {
+        EXPECT_EQ(check_compile(input, &run), "");
+      } else if (name == "item_reader") {
+        EXPECT_EQ(check_item_reader(input), "");
+      } else if (name == "dump") {
+        EXPECT_EQ(check_dump(input), "");
+      } else {
+        ADD_FAILURE() << "no fuzz target is called " << name;
+      }
+      ++inputs;
+    }
+  }
+  EXPECT_GE(inputs, 1u);
 }
 
 }  // namespace
