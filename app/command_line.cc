@@ -3,32 +3,10 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/subcommands.h"
+
 namespace scengen {
 namespace {
-
-struct Subcommand {
-  const char* name;  // empty for the run without a subcommand
-  Action action;
-  const char* arguments;
-  const char* summary;
-};
-
-// Every way to start the program; --help prints this table.
-constexpr Subcommand kSubcommands[] = {
-    {"", Action::kRun, "[--out DIR]",
-     "write and compile the carried scenario; leave the driver's documents"},
-    {"texts", Action::kTexts, "[--out DIR]",
-     "write the five carried texts only (a template to edit); compile nothing"},
-    {"compile", Action::kCompile,
-     "LINE_TEXT TRAIN_TEXT [--out DIR] [--scenario NAME] [--train CODE] [--no-plan] [--json]",
-     "compile your own line and train texts into the three data files; the texts are left as "
-     "they are"},
-    {"dump", Action::kDump, "FILE [--json] [--all] [--every N]",
-     "decode a compiled file: a cell file, an item file (.sim) or a line plan (_linea.dat)"},
-    {"report", Action::kReport, "DIR [--scenario NAME] [--train CODE] [-o FILE]",
-     "draw the scenario compiled into DIR as one HTML page: the map, the profile, the timetable "
-     "and a summary"},
-};
 
 constexpr unsigned bit(Action a) { return 1u << static_cast<unsigned>(a); }
 
@@ -66,7 +44,7 @@ constexpr Option kOptions[] = {
 };
 
 const char* subcommand_name(Action a) {
-  for (const Subcommand& s : kSubcommands) {
+  for (const Subcommand& s : subcommands()) {
     if (s.action == a) return *s.name ? s.name : "the run";
   }
   return "?";
@@ -138,7 +116,7 @@ bool check_options(const std::vector<const Option*>& given, Action action, std::
   for (const Option* o : given) {
     if (o->actions & bit(action)) continue;
     std::string with;
-    for (const Subcommand& s : kSubcommands) {
+    for (const Subcommand& s : subcommands()) {
       if (!(o->actions & bit(s.action))) continue;
       with += (with.empty() ? "" : ", ") + std::string(subcommand_name(s.action));
     }
@@ -258,7 +236,7 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine* out, 
     }
     if (!have_subcommand && !options_end) {
       bool known = false;
-      for (const Subcommand& s : kSubcommands) {
+      for (const Subcommand& s : subcommands()) {
         if (*s.name != '\0' && arg == s.name) {
           result.action = s.action;
           have_subcommand = known = true;
@@ -291,7 +269,7 @@ std::string help_text() {
       "scenarios of your own.\n"
       "\n"
       "subcommands:\n";
-  for (const Subcommand& s : kSubcommands) {
+  for (const Subcommand& s : subcommands()) {
     const std::string usage = "scengen " + std::string(s.name) + (*s.name ? " " : "") + s.arguments;
     text += "  " + wrapped(usage, 2, 10) + "      " + wrapped(s.summary, 6, 6);
   }

@@ -6,10 +6,10 @@
 
 #include "app/compile_report.h"
 #include "app/file_names.h"
-#include "app/input_file.h"
-#include "app/json_line.h"
 #include "compiler/source_texts.h"
 #include "compiler/track_model.h"
+#include "inspect/input_file.h"
+#include "inspect/json_line.h"
 #include "output/compile.h"
 #include "output/compiled_outputs.h"
 #include "output/error_report.h"

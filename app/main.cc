@@ -4,17 +4,11 @@
 
 #include <cstdio>
 #include <exception>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/compile_command.h"
-#include "app/console.h"
-#include "app/dump_command.h"
-#include "app/executable_path.h"
-#include "app/report_command.h"
-#include "app/run_sequence.h"
+#include "app/subcommands.h"
 #include "scengen_version.h"  // written at build time: SCENGEN_VERSION
 
 namespace {
@@ -31,40 +25,17 @@ int real_main(int argc, char** argv) {
   std::string err;
   if (!parse_command_line(args, &cl, &err)) return stop(err + " (see scengen --help)");
 
-  switch (cl.action) {
-    case Action::kHelp:
-      std::fputs(help_text().c_str(), stdout);
-      return 0;
-    case Action::kVersion:
-      std::printf("scengen %s\n", SCENGEN_VERSION);
-      return 0;
-    case Action::kCompile: {
-      Console console = Console::for_stderr();
-      ExitStatus status = compile_command(cl, console, std::cout, &err);
-      if (status == ExitStatus::kStopped && !err.empty()) return stop(err);
-      return static_cast<int>(status);
-    }
-    case Action::kDump:
-      if (!dump_command(cl, std::cout, &err)) return stop(err);
-      return 0;
-    case Action::kReport:
-      if (!report_command(cl, &err)) return stop(err);
-      return 0;
-    case Action::kRun:
-    case Action::kTexts:
-      break;
+  if (cl.action == Action::kHelp) {
+    std::fputs(help_text().c_str(), stdout);
+    return 0;
   }
-
-  std::filesystem::path dir;
-  if (cl.out_dir) {
-    dir = *cl.out_dir;
-  } else if (!executable_directory(argc > 0 ? argv[0] : nullptr, &dir, &err)) {
-    return stop(err);
+  if (cl.action == Action::kVersion) {
+    std::printf("scengen %s\n", SCENGEN_VERSION);
+    return 0;
   }
-  Console console = Console::for_stderr();
-  ExitStatus status = run_sequence(cl.action, dir, console, &err);
-  if (status == ExitStatus::kStopped && !err.empty()) return stop(err);
-  return static_cast<int>(status);
+  const CommandResult result = subcommand_of(cl.action)->run(cl, argc > 0 ? argv[0] : nullptr);
+  if (!result.error.empty()) return stop(result.error);
+  return static_cast<int>(result.status);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 
 #include "app/compile_report.h"
 #include "app/file_names.h"
+#include "app/text_writers.h"
 #include "compiler/source_texts.h"
 #include "compiler/track_model.h"
 #include "output/compile.h"
 #include "output/compiled_outputs.h"
-#include "scenario/text_writers.h"
 
 namespace scengen {
 namespace {

@@ -1,5 +1,11 @@
 #pragma once
 
+// compiler/: the scenario compiler. The item reader of the two source
+// texts, the parser that reads the line text and then the train text, the
+// drawing of the track plan and the record builders that turn records into
+// cells and items, all over the TrackModel below. It uses nothing but the
+// standard library; output/ and everything above it use it.
+//
 // The whole working state of the compiler: the cell array, the item table,
 // the track plan, the mountain tables and the scalars every operation reports
 // through. The operations live beside it, one concept a file, as functions

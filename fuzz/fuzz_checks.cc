@@ -5,9 +5,9 @@
 #include <optional>
 #include <sstream>
 
-#include "app/dump_command.h"
 #include "compiler/item_reader.h"
 #include "compiler/source_texts.h"
+#include "inspect/dump.h"
 #include "output/cell_file.h"
 #include "output/compiled_outputs.h"
 #include "output/error_report.h"

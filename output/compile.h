@@ -1,5 +1,10 @@
 #pragma once
 
+// output/: the compile driver with its passes over the finished cells, the
+// final checks and the scenario codes, the writers of the three compiled
+// files with their readers beside them, the replacement of a file through a
+// temporary one, and the compile's error messages. It may use compiler/.
+//
 // The compile step of a run, memorizza_percorso(j):
 //
 //   1. plan_enabled := j, error_code := 0, the diagnostics emptied

@@ -1,5 +1,10 @@
 #pragma once
 
+// scenario/: the carried scenario's five texts as data: the line text, the
+// train text, the notes, the slowdown notice and the timetable card, each
+// a list of lines. It uses nothing but the standard library; app/ writes
+// the lists by the text-writing pattern.
+
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/scenario_view.h"
+#include "inspect/scenario_view.h"
 
 #include <gtest/gtest.h>
 

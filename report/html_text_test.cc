@@ -1,4 +1,4 @@
-#include "app/html_text.h"
+#include "report/html_text.h"
 
 #include <gtest/gtest.h>
 

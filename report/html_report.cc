@@ -1,13 +1,13 @@
-#include "app/html_report.h"
+#include "report/html_report.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "app/compiled_files.h"
-#include "app/html_text.h"
-#include "app/report_map.h"
-#include "app/report_profile.h"
+#include "inspect/compiled_files.h"
+#include "report/html_text.h"
+#include "report/report_map.h"
+#include "report/report_profile.h"
 
 namespace scengen {
 namespace {

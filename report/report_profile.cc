@@ -1,11 +1,11 @@
-#include "app/report_profile.h"
+#include "report/report_profile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "app/html_text.h"
-#include "app/label_layout.h"
+#include "report/html_text.h"
+#include "report/label_layout.h"
 
 namespace scengen {
 namespace {

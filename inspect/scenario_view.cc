@@ -1,9 +1,9 @@
-#include "app/scenario_view.h"
+#include "inspect/scenario_view.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/compiled_files.h"
+#include "inspect/compiled_files.h"
 
 namespace scengen {
 namespace {

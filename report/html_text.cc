@@ -1,9 +1,9 @@
-#include "app/html_text.h"
+#include "report/html_text.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "app/utf8.h"
+#include "inspect/utf8.h"
 
 namespace scengen {
 namespace {

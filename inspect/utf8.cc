@@ -1,4 +1,4 @@
-#include "app/utf8.h"
+#include "inspect/utf8.h"
 
 namespace scengen {
 

@@ -1,4 +1,4 @@
-#include "app/html_report.h"
+#include "report/html_report.h"
 
 #include <gtest/gtest.h>
 

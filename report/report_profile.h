@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/scenario_view.h"
+#include "inspect/scenario_view.h"
 
 namespace scengen {
 

@@ -1,6 +1,6 @@
-#include "app/compiled_files.h"
+#include "inspect/compiled_files.h"
 
-#include "app/input_file.h"
+#include "inspect/input_file.h"
 #include "output/cell_file.h"
 #include "output/item_file.h"
 

@@ -1,4 +1,4 @@
-#include "scenario/text_writers.h"
+#include "app/text_writers.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "app/json_line.h"
+#include "inspect/json_line.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "app/utf8.h"
+#include "inspect/utf8.h"
 
 namespace scengen {
 

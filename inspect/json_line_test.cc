@@ -1,4 +1,4 @@
-#include "app/json_line.h"
+#include "inspect/json_line.h"
 
 #include <gtest/gtest.h>
 

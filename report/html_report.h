@@ -1,5 +1,10 @@
 #pragma once
 
+// report/: the HTML page of a compiled scenario. The summary, the map, the
+// profile, the timetable, the spreading of crowded labels and the escaping
+// of text into HTML; and the page written for a folder. It may use
+// inspect/, output/ and compiler/.
+//
 // The report page of a compiled scenario: one self-contained HTML file
 // (inline SVG and CSS, nothing loaded from anywhere, no script) that opens
 // offline in any browser and prints. It holds a summary, the map, the
@@ -8,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario_view.h"
+#include "inspect/scenario_view.h"
 #include "output/line_plan_file.h"
 
 namespace scengen {

@@ -1,0 +1,79 @@
+#include "app/subcommands.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/compile_command.h"
+#include "app/console.h"
+#include "app/dump_command.h"
+#include "app/executable_path.h"
+#include "app/report_command.h"
+#include "app/run_sequence.h"
+
+namespace scengen {
+namespace {
+
+CommandResult stopped(std::string err) { return {ExitStatus::kStopped, std::move(err)}; }
+
+// The run and `texts`: into --out DIR, or else the program's own folder.
+CommandResult run_carried(const CommandLine& cl, const char* program) {
+  std::filesystem::path dir;
+  std::string err;
+  if (cl.out_dir) {
+    dir = *cl.out_dir;
+  } else if (!executable_directory(program, &dir, &err)) {
+    return stopped(err);
+  }
+  Console console = Console::for_stderr();
+  const ExitStatus status = run_sequence(cl.action, dir, console, &err);
+  return {status, status == ExitStatus::kStopped ? err : ""};
+}
+
+CommandResult run_compile(const CommandLine& cl, const char*) {
+  Console console = Console::for_stderr();
+  std::string err;
+  const ExitStatus status = compile_command(cl, console, std::cout, &err);
+  return {status, status == ExitStatus::kStopped ? err : ""};
+}
+
+CommandResult run_dump(const CommandLine& cl, const char*) {
+  std::string err;
+  return dump_command(cl, std::cout, &err) ? CommandResult{} : stopped(err);
+}
+
+CommandResult run_report(const CommandLine& cl, const char*) {
+  std::string err;
+  return report_command(cl, &err) ? CommandResult{} : stopped(err);
+}
+
+constexpr Subcommand kSubcommands[] = {
+    {"", Action::kRun, "[--out DIR]",
+     "write and compile the carried scenario; leave the driver's documents", run_carried},
+    {"texts", Action::kTexts, "[--out DIR]",
+     "write the five carried texts only (a template to edit); compile nothing", run_carried},
+    {"compile", Action::kCompile,
+     "LINE_TEXT TRAIN_TEXT [--out DIR] [--scenario NAME] [--train CODE] [--no-plan] [--json]",
+     "compile your own line and train texts into the three data files; the texts are left as "
+     "they are",
+     run_compile},
+    {"dump", Action::kDump, "FILE [--json] [--all] [--every N]",
+     "decode a compiled file: a cell file, an item file (.sim) or a line plan (_linea.dat)",
+     run_dump},
+    {"report", Action::kReport, "DIR [--scenario NAME] [--train CODE] [-o FILE]",
+     "draw the scenario compiled into DIR as one HTML page: the map, the profile, the timetable "
+     "and a summary",
+     run_report},
+};
+
+}  // namespace
+
+std::span<const Subcommand> subcommands() { return kSubcommands; }
+
+const Subcommand* subcommand_of(Action action) {
+  for (const Subcommand& s : kSubcommands) {
+    if (s.action == action) return &s;
+  }
+  return nullptr;
+}
+
+}  // namespace scengen

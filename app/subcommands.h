@@ -1,0 +1,44 @@
+#pragma once
+
+// app/: what a run and the command line need. The subcommands in one table
+// (below), the parsing of the command line, the run sequence with the
+// text-writing pattern and the carried texts' writers, the console, the
+// program's folder and the file names, and the thin `compile`, `dump` and
+// `report` commands that take their options and call the rooms below. It
+// may use report/, inspect/, output/, compiler/ and scenario/; nothing uses
+// it.
+//
+// Every way to start the program is one row of the table: its name, its
+// synopsis, the help text --help prints for it and the function that runs
+// it. The parser takes the names from it and main calls the function.
+
+#include <span>
+#include <string>
+
+#include "app/command_line.h"
+
+namespace scengen {
+
+// What a subcommand ends with. `error`, when not empty, is the one line
+// main prints after "scengen: ".
+struct CommandResult {
+  ExitStatus status = ExitStatus::kOk;
+  std::string error;
+};
+
+struct Subcommand {
+  const char* name;  // empty for the run without a subcommand
+  Action action;
+  const char* arguments;
+  const char* summary;
+  // `program` is argv[0], from which the run finds the program's folder.
+  CommandResult (*run)(const CommandLine& cl, const char* program);
+};
+
+std::span<const Subcommand> subcommands();
+
+// The row of `action`; nullptr for --help and --version, which are no
+// subcommands.
+const Subcommand* subcommand_of(Action action);
+
+}  // namespace scengen

@@ -1,0 +1,54 @@
+#include "report/scenario_report.h"
+
+#include "inspect/compiled_files.h"
+#include "inspect/scenario_files.h"
+#include "inspect/scenario_view.h"
+#include "output/replace_file.h"
+#include "report/html_report.h"
+
+namespace scengen {
+
+bool write_scenario_report(const std::filesystem::path& dir,
+                           const std::optional<std::string>& scenario_name,
+                           const std::optional<std::string>& train_code,
+                           const std::optional<std::filesystem::path>& output, std::string* err) {
+  ScenarioFiles files;
+  if (!find_scenario_files(dir, scenario_name, train_code, &files, err)) return false;
+
+  std::vector<Cell> cells;
+  size_t size = 0;
+  if (!read_cell_file(files.cell_array, &cells, &size, err)) return false;
+  ScenarioView view;
+  std::string reason;
+  if (!view_scenario(cells, files.items, &view, &reason)) {
+    *err = files.item_table.string() + " and " + files.cell_array.string() + ": " + reason;
+    return false;
+  }
+
+  ReportSources sources;
+  sources.files = {files.item_table.filename().string(), files.cell_array.filename().string()};
+  LinePlan plan;
+  const LinePlan* drawn = nullptr;
+  std::error_code ec;
+  if (std::filesystem::exists(files.line_plan, ec)) {
+    if (!read_plan_file(files.line_plan, &plan, &size, err)) return false;
+    drawn = &plan;
+    sources.files.push_back(files.line_plan.filename().string());
+  } else {
+    sources.no_plan = "there is no line plan " + files.line_plan.filename().string() + " in " +
+                      dir.string() + " (a compile with --no-plan writes none)";
+  }
+
+  const std::filesystem::path target =
+      output.value_or(dir / (files.scenario_name + "_" + files.train_code + ".html"));
+  for (const auto* input : {&files.item_table, &files.cell_array, &files.line_plan}) {
+    if (std::filesystem::equivalent(target, *input, ec)) {
+      *err =
+          "the report " + target.string() + " would replace the compiled file " + input->string();
+      return false;
+    }
+  }
+  return replace_file(target, html_report(view, drawn, sources), err);
+}
+
+}  // namespace scengen
