@@ -21,41 +21,46 @@ std::unique_ptr<TextList> list_of(const std::vector<std::string>& lines) {
   return list;
 }
 
-TEST(TextFile, EveryLineEndsWithCrLfAndTheMarkerIsNotWritten) {
-  auto list = list_of({"uno", "", "  tre ", ""});
-  std::string bytes, err;
-  ASSERT_TRUE(render_text_list(*list, &bytes, &err)) << err;
-  EXPECT_EQ(bytes, "uno\r\n\r\n  tre \r\n\r\n");
-}
-
-TEST(TextFile, NoLinesGivesAnEmptyFile) {
-  auto list = list_of({});
-  EXPECT_EQ((*list)[0], kEndMarker);
-  std::string bytes = "x", err;
-  ASSERT_TRUE(render_text_list(*list, &bytes, &err)) << err;
-  EXPECT_EQ(bytes, "");
-}
-
-TEST(TextFile, TheFirstExactMarkerEndsTheFile) {
-  TextList list;
-  list[0] = "a";
-  list[1] = "riferimento fine del file ";  // not the marker: a trailing blank
-  list[2] = "Riferimento fine del file";   // not the marker: case differs
-  list[3] = std::string(kEndMarker);
-  list[4] = "never written";
-  std::string bytes, err;
-  ASSERT_TRUE(render_text_list(list, &bytes, &err)) << err;
-  EXPECT_EQ(bytes, "a\r\nriferimento fine del file \r\nRiferimento fine del file\r\n");
-}
-
-TEST(TextFile, TheLastEntryMayHoldTheMarker) {
-  TextList list;
-  list[1000] = std::string(kEndMarker);
-  std::string bytes, err;
-  ASSERT_TRUE(render_text_list(list, &bytes, &err)) << err;
-  std::string expected;
-  for (int i = 0; i < 1000; ++i) expected += "\r\n";  // entries 0..999 are empty lines
-  EXPECT_EQ(bytes, expected);
+TEST(TextFile, RendersTheEntriesBeforeTheFirstExactMarkerEachWithCrLf) {
+  struct Case {
+    const char* name;
+    std::function<void(TextList&)> fill;
+    std::string bytes;
+  };
+  std::string empty_lines;  // entries 0..999 of a list whose marker is its last entry
+  for (int i = 0; i < 1000; ++i) empty_lines += "\r\n";
+  const Case cases[] = {
+      {"every line ends with CR LF, the marker is not written",
+       [](TextList& l) {
+         l = *list_of({"uno", "", "  tre ", ""});
+       },
+       "uno\r\n\r\n  tre \r\n\r\n"},
+      {"no lines give an empty file",
+       [](TextList& l) {
+         l = *list_of({});
+         EXPECT_EQ(l[0], kEndMarker);
+       },
+       ""},
+      {"only the exact marker ends the file",
+       [](TextList& l) {
+         l[0] = "a";
+         l[1] = "riferimento fine del file ";  // not the marker: a trailing blank
+         l[2] = "Riferimento fine del file";   // not the marker: case differs
+         l[3] = std::string(kEndMarker);
+         l[4] = "never written";
+       },
+       "a\r\nriferimento fine del file \r\nRiferimento fine del file\r\n"},
+      {"the last entry may hold the marker", [](TextList& l) { l[1000] = std::string(kEndMarker); },
+       empty_lines},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto list = std::make_unique<TextList>();
+    c.fill(*list);
+    std::string bytes = "x", err;
+    ASSERT_TRUE(render_text_list(*list, &bytes, &err)) << err;
+    EXPECT_EQ(bytes, c.bytes);
+  }
 }
 
 TEST(TextFile, RefusesWhatCannotBeWrittenAsItStands) {

@@ -23,27 +23,31 @@ std::string kinds(const TrackModel& model, int first, int last) {
   return s;
 }
 
+// Type 12 stamps type 2 with a marker on every fourth plain cell, 150, 350,
+// 550 ... m after the start; type 2 stamps the same without markers.
 TEST(Mountains, TypeAboveTenStampsTypeLessTenWithAMarkerEveryFourthPlainCell) {
-  TrackModel model = sized_model(96000);
-  model.cells[23].kind = kSignal;       // the 8th cell of the span: no marker there
-  memo_montagna(model, 800, 2050, 12);  // cells 16..40
-  EXPECT_EQ(model.error_code, 0);
-  EXPECT_EQ(model.mountain_count, 1);
-  EXPECT_EQ(model.mountain_start[1], 800);
-  EXPECT_EQ(model.mountain_end[1], 2050);
-  EXPECT_EQ(model.cells[15].mountain_type, 0);
-  for (int i = 16; i <= 40; ++i) EXPECT_EQ(model.cells[i].mountain_type, 2) << i;
-  EXPECT_EQ(model.cells[41].mountain_type, 0);
-  // Markers 150, 350, 550 ... m after the start: cells 19, 23, 27, ...
-  EXPECT_EQ(kinds(model, 15, 41), "....M...?...M...M...M...M..");
-  EXPECT_EQ(model.cells[23].kind, kSignal);
-}
-
-TEST(Mountains, TypeUpToTenHasNoMarkers) {
-  TrackModel model = sized_model(96000);
-  memo_montagna(model, 800, 2050, 2);
-  EXPECT_EQ(kinds(model, 15, 41), std::string(27, '.'));
-  EXPECT_EQ(model.cells[40].mountain_type, 2);
+  const struct {
+    int32_t tipo;
+    const char* kinds;  // cells 15..41
+  } cases[] = {
+      {12, "....M...?...M...M...M...M.."},  // cell 23, a signal, gets no marker
+      {2, "........?.................."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tipo);
+    TrackModel model = sized_model(96000);
+    model.cells[23].kind = kSignal;           // the 8th cell of the span
+    memo_montagna(model, 800, 2050, c.tipo);  // cells 16..40
+    EXPECT_EQ(model.error_code, 0);
+    EXPECT_EQ(model.mountain_count, 1);
+    EXPECT_EQ(model.mountain_start[1], 800);
+    EXPECT_EQ(model.mountain_end[1], 2050);
+    EXPECT_EQ(model.cells[15].mountain_type, 0);
+    for (int i = 16; i <= 40; ++i) EXPECT_EQ(model.cells[i].mountain_type, 2) << i;
+    EXPECT_EQ(model.cells[41].mountain_type, 0);
+    EXPECT_EQ(kinds(model, 15, 41), c.kinds);
+    EXPECT_EQ(model.cells[23].kind, kSignal);
+  }
 }
 
 TEST(Mountains, ALaterSpanStampsOverAnEarlierOneAndLeavesMarkersBe) {
@@ -81,25 +85,30 @@ TEST(Mountains, AnEmptySpanStillCountsForTheNextGap) {
   EXPECT_EQ(model.cells[102].mountain_type, 3);
 }
 
+// On a line of 1000 m (last_cell 160), one span after another.
 TEST(Mountains, SpansWithoutRoomInTheModelAreRejectedWhole) {
-  TrackModel model = sized_model(1000);  // last_cell 160
-  memo_montagna(model, 7000, 8100, 1);   // last cell round(161) is past 160
-  EXPECT_EQ(model.error_code, errors::kBeyondLastCell);
-  EXPECT_EQ(model.mountain_count, 0);
-  EXPECT_EQ(model.cells[140].mountain_type, 0);
-
-  model.error_code = 0;
-  memo_montagna(model, 7000, 8050, 1);  // ends at cell 160: fits
-  EXPECT_EQ(model.error_code, 0);
+  const struct {
+    const char* name;
+    int32_t inizio, fine;
+    int32_t code;
+    int32_t count;  // mountain records kept so far
+  } steps[] = {
+      {"last cell round(161) past 160", 7000, 8100, errors::kBeyondLastCell, 0},
+      {"ends at cell 160: fits", 7000, 8050, 0, 1},
+      {"first cell -2", -100, 500, errors::kBeforeFirstCell, 1},
+      {"no cell at all: nothing to reject", -100, -500, 0, 2},
+  };
+  TrackModel model = sized_model(1000);
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    model.error_code = 0;
+    memo_montagna(model, s.inizio, s.fine, 1);
+    EXPECT_EQ(model.error_code, s.code);
+    EXPECT_EQ(model.mountain_count, s.count);
+    // A rejected span stamps no cell; the one that fits reaches cell 160.
+    EXPECT_EQ(model.cells[140].mountain_type, s.count == 0 ? 0 : 1);
+  }
   EXPECT_EQ(model.cells[160].mountain_type, 1);
-
-  model.error_code = 0;
-  memo_montagna(model, -100, 500, 1);  // first cell -2
-  EXPECT_EQ(model.error_code, errors::kBeforeFirstCell);
-  model.error_code = 0;
-  memo_montagna(model, -100, -500, 1);  // no cell at all: nothing to reject
-  EXPECT_EQ(model.error_code, 0);
-  EXPECT_EQ(model.mountain_count, 2);
 }
 
 TEST(Mountains, EightyRecordsAndNoMore) {

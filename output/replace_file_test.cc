@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
+#include <string>
+
 #include "test/temp_dir.h"
 
 namespace scengen {
@@ -15,31 +18,27 @@ using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-TEST(ReplaceFile, CreatesTheFileWithExactlyTheBytes) {
-  TempDir dir;
-  std::string err;
-  const std::string bytes("a\0b\r\n", 5);
-  ASSERT_TRUE(replace_file(dir / "out.dat", bytes, &err)) << err;
-  EXPECT_EQ(read_file(dir / "out.dat"), bytes);
-  EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"out.dat"});  // no temporary left
-}
-
-TEST(ReplaceFile, ReplacesALongerFileWhole) {
-  TempDir dir;
-  write_file(dir / "out.dat", std::string(5000, 'x'));
-  std::string err;
-  ASSERT_TRUE(replace_file(dir / "out.dat", "new", &err)) << err;
-  EXPECT_EQ(read_file(dir / "out.dat"), "new");
-  EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"out.dat"});
-}
-
-TEST(ReplaceFile, EmptyContentGivesAnEmptyFile) {
-  TempDir dir;
-  write_file(dir / "out.dat", "old");
-  std::string err;
-  ASSERT_TRUE(replace_file(dir / "out.dat", "", &err)) << err;
-  EXPECT_TRUE(std::filesystem::exists(dir / "out.dat"));
-  EXPECT_EQ(std::filesystem::file_size(dir / "out.dat"), 0u);
+TEST(ReplaceFile, TheFileHoldsExactlyTheNewBytesAndNoTemporaryIsLeft) {
+  const struct {
+    const char* name;
+    std::optional<std::string> old_bytes;
+    std::string bytes;
+  } cases[] = {
+      {"a new file, NUL and CR LF as they stand", std::nullopt, std::string("a\0b\r\n", 5)},
+      {"a longer file replaced whole", std::string(5000, 'x'), "new"},
+      {"empty content gives an empty file", "old", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (c.old_bytes) write_file(dir / "out.dat", *c.old_bytes);
+    std::string err;
+    ASSERT_TRUE(replace_file(dir / "out.dat", c.bytes, &err)) << err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "out.dat"));
+    EXPECT_EQ(read_file(dir / "out.dat"), c.bytes);
+    EXPECT_EQ(std::filesystem::file_size(dir / "out.dat"), c.bytes.size());
+    EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"out.dat"});
+  }
 }
 
 TEST(ReplaceFile, FolderThatIsAFileFailsWithTheReason) {

@@ -27,6 +27,12 @@ TEST(ScenarioCodes, WorkedExamplesAndTheCarriedNames) {
       {"ab1", "XY_Z", 2520, 33186},
       // "r31474tolvo_sarmaleonte" + "aa": 23 characters of the names count.
       {"R31474", "Tolvo_Sarmaleonte", 2405, 33348},
+      // 26 characters of names: only the first 25, a..y, count and the filler
+      // plays no part: og = 97 + ... + 121, st = sum of i * (96 + i).
+      {"ABCDEFGHIJKLM", "nopqrstuvwxyz", 2725, 96 * 325 + 5525},
+      {"abcdefghijklm", "nopqrstuvwxyZZZZ", 2725, 96 * 325 + 5525},
+      // Bytes above ASCII count unsigned, and the largest sums fit.
+      {std::string(25, '\xff'), "", 6375, 82875},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.train_code + "|" + c.scenario_name);
@@ -36,26 +42,11 @@ TEST(ScenarioCodes, WorkedExamplesAndTheCarriedNames) {
   }
 }
 
-TEST(ScenarioCodes, OnlyTheFirst25CharactersCount) {
-  // 26 characters of names, the filler plays no part: a..y give
-  // og = 97 + ... + 121 and st = sum of i * (96 + i).
-  const TrackModel m = named("ABCDEFGHIJKLM", "nopqrstuvwxyz");
-  EXPECT_EQ(codice_gara_og(m), 2725);
-  EXPECT_EQ(codice_gara_st(m), 96 * 325 + 5525);
-  EXPECT_EQ(codice_gara_og(named("abcdefghijklm", "nopqrstuvwxyZZZZ")), 2725);
-}
-
 TEST(ScenarioCodes, SwappingTheNamesKeepsTheSumButNotTheWeightedSum) {
   const TrackModel a = named("AB1", "Xy_z");
   const TrackModel b = named("Xy_z", "AB1");
   EXPECT_EQ(codice_gara_og(a), codice_gara_og(b));
   EXPECT_NE(codice_gara_st(a), codice_gara_st(b));
-}
-
-TEST(ScenarioCodes, BytesAboveAsciiCountUnsignedAndTheLargestFit) {
-  const TrackModel m = named(std::string(25, '\xff'), "");
-  EXPECT_EQ(codice_gara_og(m), 6375);
-  EXPECT_EQ(codice_gara_st(m), 82875);
 }
 
 }  // namespace
