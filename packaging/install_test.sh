@@ -4,7 +4,7 @@
 #   1. cmake --install into a temporary prefix: exactly bin/scengen and
 #      share/man/man1/scengen.1; the program runs the carried scenario into a
 #      folder, silently, and writes the six files byte for byte as pinned
-#      below; --version names this version (and this checkout's commit);
+#      below; --version names this version and a commit of this checkout;
 #   2. cpack -G DEB, then dpkg -i into a temporary root: the same two files
 #      under /usr, the dependencies computed from what the program links
 #      (libc6, libgcc-s1, libstdc++6 and nothing else), and the program runs.
@@ -46,12 +46,19 @@ check_program() {
   expect_eq "$where: the run's stderr" "$(cat "$tmp/stderr")" ""
   expect_eq "$where: the files of the run" "$(cd "$out" && sha256sum -- * | sort -k 2)" "$pinned"
 
+  # The version, then the commit the program was built from, which is one
+  # of this checkout's (HEAD may have moved on since the build).
   got=$("$exe" --version)
-  expected="scengen $version"
-  if [ -e "$source/.git" ] && hash=$(git -C "$source" rev-parse --short=7 HEAD 2>/dev/null); then
-    expected="$expected ($hash)"
+  hash=$(printf '%s\n' "$got" | sed -n "s/^scengen $version (\([0-9a-f]\{7,\}\))\$/\1/p")
+  if [ -z "$hash" ]; then
+    expect_eq "$where: --version" "$got" "scengen $version"
+    if [ -e "$source/.git" ] && git -C "$source" rev-parse HEAD >/dev/null 2>&1; then
+      fail "$where: --version names no commit, and the program was built from a git checkout"
+    fi
+  elif git -C "$source" rev-parse HEAD >/dev/null 2>&1; then
+    git -C "$source" cat-file -e "$hash^{commit}" 2>/dev/null ||
+      fail "$where: --version names $hash, which is no commit of $source"
   fi
-  expect_eq "$where: --version" "$got" "$expected"
 }
 
 # Renders the manual page at $1 and checks it says what it should.
