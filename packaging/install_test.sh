@@ -12,9 +12,8 @@
 #
 #   install_test.sh BUILD_DIR SOURCE_DIR VERSION CMAKE CPACK
 #
-# The digests are in carried_run.sha256. To re-pin them after a change that
-# is meant to change the carried run's bytes:
-#   build/default/scengen --out DIR && (cd DIR && sha256sum -- * | sort -k 2)
+# The digests are test/golden/carried_run.sha256, which the golden test
+# reads too; it says how to re-pin them.
 set -eu
 export LC_ALL=C
 build=$(cd "$1" && pwd) source=$(cd "$2" && pwd) version=$3 cmake=$4 cpack=$5
@@ -32,7 +31,7 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/scengen-install.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 
 # The carried run's six files, by name.
-pinned=$(cat "$source/packaging/carried_run.sha256")
+pinned=$(cat "$source/test/golden/carried_run.sha256")
 
 # Runs the installed program at $1 on the carried scenario and checks it.
 check_program() {
