@@ -1,16 +1,31 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "app/subcommands.h"
+#include "compiler/warnings.h"
 
 namespace scengen {
 namespace {
 
 constexpr unsigned bit(Action a) { return 1u << static_cast<unsigned>(a); }
 
-enum class OptionId { kOut, kScenario, kTrain, kNoPlan, kJson, kAll, kEvery, kOutput };
+enum class OptionId {
+  kOut,
+  kScenario,
+  kTrain,
+  kNoPlan,
+  kJson,
+  kWerror,
+  kNoWarn,
+  kNoWarnings,
+  kAll,
+  kEvery,
+  kOutput
+};
 
 struct Option {
   const char* name;
@@ -35,6 +50,12 @@ constexpr Option kOptions[] = {
      "compile without the line plan: curves are not read, no _linea.dat is written"},
     {"--json", OptionId::kJson, nullptr, bit(Action::kCompile) | bit(Action::kDump),
      "print JSON lines on stdout: the diagnostics and a summary, or the decoded records"},
+    {"--werror", OptionId::kWerror, nullptr, bit(Action::kCompile),
+     "exit with status 1 when a warning is reported, as when an error is"},
+    {"--no-warn", OptionId::kNoWarn, "NAME", bit(Action::kCompile),
+     "do not report the warnings named NAME (listed below); may be given more than once"},
+    {"--no-warnings", OptionId::kNoWarnings, nullptr, bit(Action::kCompile),
+     "look for no warnings at all; the compiled files are the same"},
     {"--all", OptionId::kAll, nullptr, bit(Action::kDump),
      "cell file: every cell, the plain ones too"},
     {"--every", OptionId::kEvery, "N", bit(Action::kDump),
@@ -96,8 +117,26 @@ bool take_value(const Option& o, const std::string& value, CommandLine* cl, std:
       }
       return once(cl->every, n);
     }
+    case OptionId::kNoWarn:
+      // Given as often as there are kinds to silence: no "given twice".
+      if (value.empty()) {
+        *err = "--no-warn needs a warning name";
+        return false;
+      }
+      if (!warning_named(value)) {
+        std::string names;
+        for (const WarningKind& k : warning_kinds()) {
+          names += (names.empty() ? "" : ", ") + std::string(k.name);
+        }
+        *err = "--no-warn: no warning is named '" + value + "'; the names are " + names;
+        return false;
+      }
+      cl->no_warn.push_back(value);
+      return true;
     case OptionId::kNoPlan:
     case OptionId::kJson:
+    case OptionId::kWerror:
+    case OptionId::kNoWarnings:
     case OptionId::kAll:
       break;
   }
@@ -107,6 +146,8 @@ bool take_value(const Option& o, const std::string& value, CommandLine* cl, std:
 void set_flag(OptionId id, CommandLine* cl) {
   if (id == OptionId::kNoPlan) cl->no_plan = true;
   if (id == OptionId::kJson) cl->json = true;
+  if (id == OptionId::kWerror) cl->werror = true;
+  if (id == OptionId::kNoWarnings) cl->no_warnings = true;
   if (id == OptionId::kAll) cl->all = true;
 }
 
@@ -283,10 +324,21 @@ std::string help_text() {
       "  --help          show this help\n"
       "  --version       show the version\n"
       "\n"
+      "warnings, by the names --no-warn takes:\n";
+  // The summaries in one column, two blanks after the longest name.
+  size_t width = 0;
+  for (const WarningKind& k : warning_kinds()) width = std::max(width, std::strlen(k.name) + 2);
+  for (const WarningKind& k : warning_kinds()) {
+    std::string name = k.name;
+    name.resize(width, ' ');
+    text += "  " + name + wrapped(k.summary, 2 + width, 2 + width);
+  }
+  text +=
+      "\n"
       "exit status:\n"
-      "  0  the run completed with no error\n"
-      "  1  the compile recorded errors (reported on stderr; files written as far\n"
-      "     as the model allows)\n"
+      "  0  the run completed with no error (warnings may have been reported)\n"
+      "  1  the compile recorded errors, or warnings with --werror (reported on\n"
+      "     stderr; files written as far as the model allows)\n"
       "  2  the run stopped: usage error, a file that cannot be read or written, a\n"
       "     line without cells, or a fatal check\n";
   return text;

@@ -11,7 +11,8 @@ namespace scengen {
 // Exit statuses of the program.
 enum class ExitStatus : int {
   kOk = 0,             // the run completed with no error
-  kCompileErrors = 1,  // the compile recorded errors; files written as far as the model allows
+  kCompileErrors = 1,  // the compile recorded errors, or warnings under --werror; files
+                       // written as far as the model allows
   kStopped = 2,        // usage error, a file that cannot be read or written, or a fatal check
 };
 
@@ -36,6 +37,9 @@ struct CommandLine {
   std::optional<std::filesystem::path> output;  // report -o
   bool no_plan = false;                         // compile --no-plan
   bool json = false;                            // compile, dump --json
+  bool werror = false;                          // compile --werror: warnings end in status 1
+  std::vector<std::string> no_warn;             // compile --no-warn: warning names, as given
+  bool no_warnings = false;                     // compile --no-warnings: none looked for
   bool all = false;                             // dump --all
   std::optional<int64_t> every;                 // dump --every: metres between plan rows
 };

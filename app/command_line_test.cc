@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/warnings.h"
+
 namespace scengen {
 namespace {
 
@@ -78,7 +80,45 @@ TEST(CommandLine, CompileAndDumpTakeTheirInputsAndOptions) {
   EXPECT_FALSE(cl.scenario_name.has_value());
 }
 
+TEST(CommandLine, CompileTakesTheWarningOptions) {
+  const struct {
+    std::vector<std::string> args;
+    bool werror;
+    std::vector<std::string> no_warn;
+    bool no_warnings;
+  } cases[] = {
+      {{"compile", "l", "t"}, false, {}, false},
+      {{"compile", "l", "t", "--werror"}, true, {}, false},
+      {{"compile", "l", "t", "--no-warnings"}, false, {}, true},
+      {{"compile", "--no-warn", "virgola", "l", "t"}, false, {"virgola"}, false},
+      // --no-warn may repeat, a name too; each is kept as given.
+      {{"compile", "l", "t", "--no-warn=virgola", "--no-warn", "manca-generale", "--no-warn",
+        "virgola"},
+       false,
+       {"virgola", "manca-generale", "virgola"},
+       false},
+      {{"compile", "l", "t", "--werror", "--no-warnings", "--no-warn", "non-ascii", "--werror"},
+       true,
+       {"non-ascii"},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(joined(c.args));
+    CommandLine cl;
+    std::string err;
+    ASSERT_TRUE(parse_command_line(c.args, &cl, &err)) << err;
+    EXPECT_EQ(cl.inputs, (std::vector<std::string>{"l", "t"}));
+    EXPECT_EQ(cl.werror, c.werror);
+    EXPECT_EQ(cl.no_warn, c.no_warn);
+    EXPECT_EQ(cl.no_warnings, c.no_warnings);
+  }
+}
+
 TEST(CommandLine, UsageErrors) {
+  std::string names;
+  for (const WarningKind& k : warning_kinds()) {
+    names += (names.empty() ? "" : ", ") + std::string(k.name);
+  }
   struct Case {
     std::vector<std::string> args;
     std::string error;
@@ -126,6 +166,19 @@ TEST(CommandLine, UsageErrors) {
        "option '--json' does not go with report (it is for: compile, dump)"},
       {{"compile", "l", "t", "-o", "x"},
        "option '-o' does not go with compile (it is for: report)"},
+      {{"compile", "l", "t", "--no-warn", "virgole"},
+       "--no-warn: no warning is named 'virgole'; the names are " + names},
+      {{"compile", "l", "t", "--no-warn=VIRGOLA"},
+       "--no-warn: no warning is named 'VIRGOLA'; the names are " + names},
+      {{"compile", "l", "t", "--no-warn"}, "--no-warn needs NAME"},
+      {{"compile", "l", "t", "--no-warn="}, "--no-warn needs a warning name"},
+      {{"compile", "l", "t", "--werror=yes"}, "--werror takes no value"},
+      {{"compile", "l", "t", "--no-warnings=virgola"}, "--no-warnings takes no value"},
+      {{"--werror"}, "option '--werror' does not go with the run (it is for: compile)"},
+      {{"texts", "--no-warn", "virgola"},
+       "option '--no-warn' does not go with texts (it is for: compile)"},
+      {{"dump", "f", "--no-warnings"},
+       "option '--no-warnings' does not go with dump (it is for: compile)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(joined(c.args));
@@ -143,9 +196,16 @@ TEST(CommandLine, HelpListsSubcommandsAndExitStatuses) {
        {"\n  scengen texts [--out DIR]\n", "\n  scengen compile LINE_TEXT TRAIN_TEXT [--out DIR]",
         "\n  scengen dump FILE [--json] [--all] [--every N]\n",
         "\n  scengen report DIR [--scenario NAME] [--train CODE] [-o FILE]\n", "\n  -o FILE ",
-        "\n  --out DIR ", "\n  --no-plan ", "\n  --every N ", "\n  0  the run completed",
+        "\n  --out DIR ", "\n  --no-plan ", "\n  --every N ", "\n  --werror ",
+        "\n  --no-warn NAME ", "\n  --no-warnings ", "\n  0  the run completed",
         "\n  1  the compile recorded errors", "\n  2  the run stopped"}) {
     EXPECT_NE(help.find(needle), std::string::npos) << needle;
+  }
+  // Every name --no-warn takes, each on a line of its own with what it warns of.
+  for (const WarningKind& k : warning_kinds()) {
+    const size_t at = help.find("\n  " + std::string(k.name) + " ");
+    EXPECT_NE(at, std::string::npos) << k.name;
+    EXPECT_NE(help.find(std::string(k.summary).substr(0, 20), at), std::string::npos) << k.name;
   }
   // Every line fits a terminal of 80 columns.
   size_t start = 0;

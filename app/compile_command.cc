@@ -1,6 +1,7 @@
 #include "app/compile_command.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -63,11 +64,25 @@ bool check_outputs_spare_inputs(const OutputFiles& files, const CommandLine& cl,
   return true;
 }
 
+// One JSON line for the diagnostic and one for each of its notes.
 std::string json_diagnostic(const Diagnostic& d) {
-  std::string message = error_description(d.code);
-  if (!d.detail.empty()) message += ": " + d.detail;
+  std::string message = d.detail;
+  if (d.severity == Severity::kError) {
+    message = error_description(d.code);
+    if (!d.detail.empty()) message += ": " + d.detail;
+  }
+  const auto positive = [](int n) {
+    return n > 0 ? std::optional<int64_t>(n) : std::optional<int64_t>();
+  };
   JsonLine line;
-  line.number("code", d.code);
+  line.text("severity", severity_word(d.severity));
+  line.number("code", d.severity == Severity::kError ? std::optional<int64_t>(d.code)
+                                                     : std::optional<int64_t>());
+  if (d.name.empty()) {
+    line.null("name");
+  } else {
+    line.text("name", d.name);
+  }
   line.number("position",
               d.position ? std::optional<int64_t>(*d.position) : std::optional<int64_t>());
   if (d.file.empty()) {
@@ -75,9 +90,12 @@ std::string json_diagnostic(const Diagnostic& d) {
   } else {
     line.text("file", d.file);
   }
-  line.number("line", d.line > 0 ? std::optional<int64_t>(d.line) : std::optional<int64_t>());
+  line.number("line", positive(d.at.line));
+  line.number("column", positive(d.at.line > 0 ? d.at.column : 0));
   line.text("message", message);
-  return line.line();
+  std::string lines = line.line();
+  for (const Diagnostic& note : d.notes) lines += json_diagnostic(note);
+  return lines;
 }
 
 // 1250 or 1251 when a final check stopped the compile.
@@ -118,14 +136,25 @@ ExitStatus compile_command(const CommandLine& cl, Console& console, std::ostream
   TrackModel model;
   model.scenario_name = names.scenario_name;
   model.train_code = names.train_code;
+  model.warnings_enabled = !cl.no_warnings;
+  ReportOptions report;
+  report.rendering = console_rendering(console.terminal(), std::getenv("NO_COLOR"));
+  report.warnings_are_errors = cl.werror;
+  // The console shows the lines the diagnostics point at: copies of the
+  // texts, under the names the diagnostics give them.
+  if (!cl.json && report.rendering.source_lines) {
+    report.sources.emplace(cl.inputs[0], line_text);
+    report.sources.emplace(cl.inputs[1], train_text);
+  }
   // Held in memory: where the compiler deletes a text it has read, only the
   // copy goes.
   MemorySourceTexts texts(std::move(line_text), std::move(train_text), cl.inputs[0], cl.inputs[1]);
   FileOutputs outputs(files.line_plan, files.item_table, files.cell_array);
   const int32_t j = cl.no_plan ? 0 : 1;
   const CompileResult result = memorizza_percorso(j, model, texts, outputs);
+  drop_silenced_warnings(model.diagnostics, cl.no_warnings, cl.no_warn);
 
-  if (!cl.json) return report_compile(result, model, console, err);
+  if (!cl.json) return report_compile(result, model, report, console, err);
 
   for (const Diagnostic& d : model.diagnostics) out << json_diagnostic(d);
   std::vector<std::string> written;
@@ -136,7 +165,7 @@ ExitStatus compile_command(const CommandLine& cl, Console& console, std::ostream
              .number("fatal", fatal_check(result))
              .texts("files_written", written)
              .line();
-  return compile_end(result, model, console, err);
+  return compile_end(result, model, cl.werror, console, err);
 }
 
 }  // namespace scengen

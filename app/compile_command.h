@@ -14,9 +14,10 @@
 namespace scengen {
 
 // Diagnostics go to the console, or with --json to `out` as JSON lines
-// ending in a summary. Returns the exit status as the run does; when it
-// stops, *err holds the message for main, or is empty when the console has
-// said it all (a fatal check).
+// ending in a summary; the warnings silenced by --no-warn or --no-warnings
+// go to neither. Returns the exit status as the run does, with --werror
+// counting a warning as an error; when it stops, *err holds the message for
+// main, or is empty when the console has said it all (a fatal check).
 ExitStatus compile_command(const CommandLine& cl, Console& console, std::ostream& out,
                            std::string* err);
 

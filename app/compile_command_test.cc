@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "compiler/warnings.h"
 #include "scenario/line_text.h"
 #include "scenario/train_text.h"
 #include "test/parse_texts.h"
@@ -203,20 +204,133 @@ TEST(CompileCommand, DiagnosticsOnStderrOrAsJsonLines) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
-            "Prova_R1-.txt:6: errore 8: posizione della stazione non multipla di 50, a 2525 m\n");
+            "Prova_R1-.txt:6:1: errore 8: posizione della stazione non multipla di 50, a 2525 m\n"
+            "Prova_R1-.txt:6:1: nota: il resto del testo non è letto (3 righe)\n");
 
-  // With --json the same on stdout, and stderr stays empty. The files are
-  // written all the same.
+  // With --json the same on stdout, the note on a line of its own, and
+  // stderr stays empty. The files are written all the same.
   r = run(SCENGEN_EXE, "compile --json Prova_linea.txt Prova_R1-.txt --out o", tmp.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   const std::vector<json> lines = json_lines(r.out);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], json::parse(R"({"code":8,"position":2525,"file":"Prova_R1-.txt","line":6,
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], json::parse(R"({"severity":"errore","code":8,"name":null,"position":2525,
+      "file":"Prova_R1-.txt","line":6,"column":1,
       "message":"posizione della stazione non multipla di 50"})"));
-  EXPECT_EQ(lines[1],
+  EXPECT_EQ(lines[1], json::parse(R"j({"severity":"nota","code":null,"name":null,"position":null,
+      "file":"Prova_R1-.txt","line":6,"column":1,
+      "message":"il resto del testo non è letto (3 righe)"})j"));
+  EXPECT_EQ(lines[2],
             json::parse(R"({"error_code":8,"error_position":2525,"fatal":null,"files_written":[
       "o/Prova_linea.dat","o/Prova_R1.sim","o/Prova_R1.dat"]})"));
+}
+
+// The carried texts, written by the program, with the train text's
+// "[generale]" line taken out: nothing of the train text is compiled, and
+// the compile warns of it.
+void write_texts_without_general(const TempDir& tmp) {
+  ASSERT_EQ(run(SCENGEN_EXE, "texts --out .", tmp.path()).status, 0);
+  const std::string train = read_file(tmp / "Tolvo_Sarmaleonte_R31474-.txt");
+  ASSERT_EQ(train.rfind("[generale]\r\n", 0), 0u);
+  write_file(tmp / "Tolvo_Sarmaleonte_R31474-.txt", train.substr(12));
+}
+
+constexpr const char* kTexts = "Tolvo_Sarmaleonte_linea.txt Tolvo_Sarmaleonte_R31474-.txt";
+constexpr const char* kNoGeneral =
+    "Tolvo_Sarmaleonte_R31474-.txt:1:1: avviso: il testo del treno non ha \"[generale]\": non ne "
+    "è compilato nulla [manca-generale]\n";
+
+TEST(CompileCommand, WarningsAndTheOptionsThatSilenceThem) {
+  TempDir tmp;
+  write_texts_without_general(tmp);
+  const std::string werror_line = "scengen: warnings treated as errors (--werror)\n";
+  const struct {
+    std::string options;
+    int status;
+    std::string err;
+  } cases[] = {
+      // A warning alone leaves the status at 0.
+      {"", 0, kNoGeneral},
+      {"--werror", 1, kNoGeneral + werror_line},
+      // Another kind silenced: this one is still reported.
+      {"--no-warn virgola --werror", 1, kNoGeneral + werror_line},
+      {"--no-warn manca-generale", 0, ""},
+      {"--no-warn manca-generale --werror", 0, ""},
+      {"--no-warn=virgola --no-warn manca-generale --no-warn virgola --werror", 0, ""},
+      {"--no-warnings", 0, ""},
+      {"--werror --no-warnings", 0, ""},
+  };
+  std::string cells;  // the cell file of the first case
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    TempDir out;
+    Result r =
+        run(SCENGEN_EXE,
+            std::string("compile ") + kTexts + " --out " + quoted(out.path()) + " " + c.options,
+            tmp.path());
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+    // Warnings or none, silenced or not, the files are written and the same.
+    EXPECT_EQ(list_dir(out.path()), (std::vector<std::string>{"Tolvo_Sarmaleonte_R31474.dat",
+                                                              "Tolvo_Sarmaleonte_R31474.sim",
+                                                              "Tolvo_Sarmaleonte_linea.dat"}));
+    if (cells.empty()) cells = read_file(out / "Tolvo_Sarmaleonte_R31474.dat");
+    EXPECT_EQ(read_file(out / "Tolvo_Sarmaleonte_R31474.dat"), cells);
+  }
+}
+
+TEST(CompileCommand, AnUnknownWarningNameIsAUsageError) {
+  TempDir tmp;
+  write_texts_without_general(tmp);
+  std::string names;
+  for (const WarningKind& k : warning_kinds()) {
+    names += (names.empty() ? "" : ", ") + std::string(k.name);
+  }
+  Result r =
+      run(SCENGEN_EXE, std::string("compile ") + kTexts + " --out out --no-warn manca_generale",
+          tmp.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "scengen: --no-warn: no warning is named 'manca_generale'; the names are " +
+                       names + " (see scengen --help)\n");
+  EXPECT_FALSE(std::filesystem::exists(tmp / "out"));
+}
+
+TEST(CompileCommand, WarningsAsJsonLines) {
+  TempDir tmp;
+  write_texts_without_general(tmp);
+  const std::string warning =
+      R"({"severity":"avviso","code":null,"name":"manca-generale","position":null,)"
+      R"("file":"Tolvo_Sarmaleonte_R31474-.txt","line":1,"column":1,)"
+      R"("message":"il testo del treno non ha \"[generale]\": non ne è compilato nulla"})"
+      "\n";
+  const std::string summary =
+      R"({"error_code":0,"error_position":0,"fatal":null,"files_written":[)"
+      R"("out/Tolvo_Sarmaleonte_linea.dat","out/Tolvo_Sarmaleonte_R31474.sim",)"
+      R"("out/Tolvo_Sarmaleonte_R31474.dat"]})"
+      "\n";
+  const struct {
+    std::string options;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"", 0, warning + summary, ""},
+      // The closing line of --werror is no JSON: it goes to stderr.
+      {"--werror", 1, warning + summary, "scengen: warnings treated as errors (--werror)\n"},
+      {"--no-warn manca-generale --werror", 0, summary, ""},
+      {"--no-warnings", 0, summary, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    Result r = run(SCENGEN_EXE, std::string("compile --json ") + kTexts + " --out out " + c.options,
+                   tmp.path());
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    json_lines(r.out);  // each line is JSON
+  }
 }
 
 TEST(CompileCommand, AFatalCheckStillStopsWithItsOwnMessage) {
@@ -252,10 +366,13 @@ TEST(CompileCommand, WithoutThePlanAnEarlierPlanFileStays) {
   write_file(tmp / "Prova_linea.dat", "earlier");
   Result r = run(SCENGEN_EXE, "compile --no-plan --json Prova_linea.txt Prova_R1-.txt", tmp.path());
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(
-      r.out,
-      "{\"error_code\":0,\"error_position\":0,\"fatal\":null,\"files_written\":[\"./Prova_R1.sim\","
-      "\"./Prova_R1.dat\"]}\n");
+  // The curve record is passed over, with a warning.
+  EXPECT_EQ(r.out,
+            "{\"severity\":\"avviso\",\"code\":null,\"name\":\"curve-ignorate\",\"position\":null,"
+            "\"file\":\"Prova_linea.txt\",\"line\":5,\"column\":1,\"message\":\"il tracciato è "
+            "spento (--no-plan): questo record di curva è ignorato\"}\n"
+            "{\"error_code\":0,\"error_position\":0,\"fatal\":null,\"files_written\":[\"./"
+            "Prova_R1.sim\",\"./Prova_R1.dat\"]}\n");
   EXPECT_EQ(read_file(tmp / "Prova_linea.dat"), "earlier");
   // The cells and items are those of a compile with the plan.
   const std::string cells = read_file(tmp / "Prova_R1.dat");
@@ -343,6 +460,7 @@ TEST(CompileCommand, InputsThatAreNotTextsStopIt) {
        "16777216\n"},
       {"Binary_linea.txt", 2,
        "Binary_linea.txt: errore 102: fine del testo della linea prima di \"[generale]\"\n"
+       "Binary_linea.txt: nota: il testo del treno non è letto\n"
        "scengen: the line has no cells to compile: no data file written\n"},
       {"Noread_linea.txt", 2, "scengen: cannot read Noread_linea.txt: Permission denied\n"},
   };
@@ -427,6 +545,72 @@ TEST(CompileCommand, TheReadmeExampleCompilesAsTheReadmeSays) {
   EXPECT_EQ(r.status, 1);
   ASSERT_FALSE(r.err.empty());
   EXPECT_NE(readme.find("\n" + r.err, example), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace scengen
+
+namespace scengen {
+namespace {
+
+// The README's example of a misspelt gradient and signal, end to end: both
+// warnings with their columns and suggestions, status 0, and 1 with
+// --werror. On a terminal the lines of the texts follow, with a caret under
+// the item, in colour unless NO_COLOR is set.
+TEST(CompileCommand, TheMisspeltExampleOfTheReadme) {
+  TempDir tmp;
+  ASSERT_EQ(run(SCENGEN_EXE, "texts --out .", tmp.path()).status, 0);
+  const auto misspell = [&](const std::string& file, const std::string& from,
+                            const std::string& to) {
+    std::string text = read_file(tmp / file);
+    const size_t at = text.find("\r\n" + from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at + 2, from.size(), to);
+    write_file(tmp / file, text);
+  };
+  misspell("Tolvo_Sarmaleonte_linea.txt", "pendenza,  8650 , 8 ", "pendenze,  8650 , 8 ");
+  misspell("Tolvo_Sarmaleonte_R31474-.txt", "segnale,    7850,", "segnal,    7850,");
+  const std::string expected =
+      "Tolvo_Sarmaleonte_linea.txt:177:1: avviso: 'pendenze' non è una parola chiave: ignorato, "
+      "e i 2 valori che seguono [parola-sconosciuta]\n"
+      "Tolvo_Sarmaleonte_linea.txt:177:1: nota: forse 'pendenza'?\n"
+      "Tolvo_Sarmaleonte_R31474-.txt:32:1: avviso: 'segnal' non è una parola chiave: ignorato, e "
+      "gli 11 valori che seguono [parola-sconosciuta]\n"
+      "Tolvo_Sarmaleonte_R31474-.txt:32:1: nota: forse 'segnale'?\n";
+
+  Result r = run(SCENGEN_EXE, std::string("compile ") + kTexts + " --out o", tmp.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, expected);
+  const std::string readme = read_file(std::filesystem::path(SCENGEN_SOURCE_DIR) / "README.md");
+  EXPECT_NE(readme.find("```\n" + expected + "```\n"), std::string::npos);
+
+  r = run(SCENGEN_EXE, std::string("compile ") + kTexts + " --out o --werror", tmp.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, expected + "scengen: warnings treated as errors (--werror)\n");
+
+  // A terminal, through script(1): stderr and stdout both go to its log.
+  const std::string command = std::string(SCENGEN_EXE) + " compile " + kTexts + " --out o";
+  for (const bool colour : {true, false}) {
+    SCOPED_TRACE(colour ? "colour" : "NO_COLOR");
+    r = run("/usr/bin/env",
+            std::string(colour ? "-u NO_COLOR" : "NO_COLOR=1") + " script -qec " +
+                testing::quoted(command) + " /dev/null",
+            tmp.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string screen;
+    for (char c : r.out) {
+      if (c != '\r') screen += c;
+    }
+    const std::string warning = colour ? "\033[01;35m\033[K" : "";
+    const std::string end = colour ? "\033[m\033[K" : "";
+    EXPECT_NE(screen.find("  177 | " + warning + "pendenze" + end + ",  8650 , 8 \n      | " +
+                          warning + "^~~~~~~~" + end + "\n"),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("   32 | " + warning + "segnal" + end), std::string::npos) << screen;
+    EXPECT_EQ(screen.find('\033') != std::string::npos, colour) << screen;
+  }
 }
 
 }  // namespace

@@ -1,21 +1,51 @@
 #include "app/compile_report.h"
 
-#include "output/error_report.h"
+#include <algorithm>
 
 namespace scengen {
+namespace {
 
-ExitStatus report_compile(const CompileResult& result, const TrackModel& model, Console& console,
-                          std::string* err) {
-  for (const Diagnostic& d : model.diagnostics) console.report(format_diagnostic(d));
-  return compile_end(result, model, console, err);
+bool any_of_severity(const TrackModel& model, Severity severity) {
+  return std::any_of(model.diagnostics.begin(), model.diagnostics.end(),
+                     [&](const Diagnostic& d) { return d.severity == severity; });
 }
 
-ExitStatus compile_end(const CompileResult& result, const TrackModel& model, Console& console,
-                       std::string* err) {
+}  // namespace
+
+RenderOptions console_rendering(bool terminal, const char* no_color) {
+  RenderOptions options;
+  options.source_lines = terminal;
+  options.colour = terminal && (no_color == nullptr || *no_color == '\0');
+  return options;
+}
+
+void drop_silenced_warnings(std::vector<Diagnostic>& diagnostics, bool all,
+                            const std::vector<std::string>& names) {
+  std::erase_if(diagnostics, [&](const Diagnostic& d) {
+    return d.severity == Severity::kWarning &&
+           (all || std::find(names.begin(), names.end(), d.name) != names.end());
+  });
+}
+
+ExitStatus report_compile(const CompileResult& result, const TrackModel& model,
+                          const ReportOptions& options, Console& console, std::string* err) {
+  for (const Diagnostic& d : model.diagnostics) {
+    console.report_lines(render_diagnostic(d, options.rendering, options.sources));
+  }
+  return compile_end(result, model, options.warnings_are_errors, console, err);
+}
+
+ExitStatus compile_end(const CompileResult& result, const TrackModel& model,
+                       bool warnings_are_errors, Console& console, std::string* err) {
   err->clear();
   switch (result.end) {
     case CompileEnd::kWritten:
-      return model.diagnostics.empty() ? ExitStatus::kOk : ExitStatus::kCompileErrors;
+      if (warnings_are_errors && any_of_severity(model, Severity::kWarning)) {
+        console.report(kWerrorLine);
+        return ExitStatus::kCompileErrors;
+      }
+      return any_of_severity(model, Severity::kError) ? ExitStatus::kCompileErrors
+                                                      : ExitStatus::kOk;
     case CompileEnd::kNoCells:
       *err = "the line has no cells to compile: no data file written";
       return ExitStatus::kStopped;

@@ -1,28 +1,57 @@
 #pragma once
 
-// How the end of a compile reaches the user: every recorded error as one
-// line on the console, then the exit status. A failed final check prints
-// its own message only (" Errore n. 1250") and stops the run.
+// How the end of a compile reaches the user: the diagnostics the author
+// wants to hear of, each on the console as the terminal allows it, then the
+// exit status. A failed final check prints its own message only
+// (" Errore n. 1250") and stops the run.
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/console.h"
 #include "compiler/track_model.h"
 #include "output/compile.h"
+#include "output/error_report.h"
 
 namespace scengen {
 
+// The line that closes a report whose warnings gave status 1.
+inline constexpr std::string_view kWerrorLine = "scengen: warnings treated as errors (--werror)";
+
+// How diagnostics look on a console: on a terminal with the lines of the
+// texts under them, and coloured unless the NO_COLOR environment variable is
+// set and not empty (`no_color` is its value, nullptr when it is unset);
+// elsewhere plain lines.
+RenderOptions console_rendering(bool terminal, const char* no_color);
+
+// Drops the warnings the author silenced, with their notes: every one with
+// `all` (--no-warnings), else those of the names given (--no-warn). Errors
+// stay.
+void drop_silenced_warnings(std::vector<Diagnostic>& diagnostics, bool all,
+                            const std::vector<std::string>& names);
+
+struct ReportOptions {
+  RenderOptions rendering;
+  // The texts by the names the diagnostics give them, for the source lines;
+  // empty where they are gone.
+  SourceTextsByName sources;
+  bool warnings_are_errors = false;  // --werror
+};
+
 // Reports the model's diagnostics and turns the result into an exit status:
-// 0 written cleanly, 1 written with errors, 2 stopped. When the run stops,
-// *err holds the message for main to print, or is empty when the console
-// has already said it all.
-ExitStatus report_compile(const CompileResult& result, const TrackModel& model, Console& console,
-                          std::string* err);
+// 0 written cleanly or with warnings only, 1 written with errors (or with
+// warnings, when they count as errors), 2 stopped. When the run stops, *err
+// holds the message for main to print, or is empty when the console has
+// already said it all.
+ExitStatus report_compile(const CompileResult& result, const TrackModel& model,
+                          const ReportOptions& options, Console& console, std::string* err);
 
 // The same without the diagnostics, for callers that give them another way
-// (compile --json): the fatal message, *err and the exit status.
-ExitStatus compile_end(const CompileResult& result, const TrackModel& model, Console& console,
-                       std::string* err);
+// (compile --json): the fatal message, the --werror line, *err and the exit
+// status.
+ExitStatus compile_end(const CompileResult& result, const TrackModel& model,
+                       bool warnings_are_errors, Console& console, std::string* err);
 
 }  // namespace scengen

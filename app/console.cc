@@ -7,7 +7,7 @@ namespace scengen {
 Console Console::for_stderr() { return Console(stderr, isatty(fileno(stderr)) == 1); }
 
 void Console::show_status(std::string_view text) {
-  if (!enabled_) return;
+  if (!terminal_) return;
   clear_status();
   std::fwrite(text.data(), 1, text.size(), stream_);
   std::fputc('\r', stream_);
@@ -16,7 +16,7 @@ void Console::show_status(std::string_view text) {
 }
 
 void Console::clear_status() {
-  if (!enabled_ || shown_ == 0) return;
+  if (!terminal_ || shown_ == 0) return;
   std::string blank(shown_, ' ');
   std::fputs(blank.c_str(), stream_);
   std::fputc('\r', stream_);
@@ -28,6 +28,12 @@ void Console::report(std::string_view line) {
   clear_status();
   std::fwrite(line.data(), 1, line.size(), stream_);
   std::fputc('\n', stream_);
+  std::fflush(stream_);
+}
+
+void Console::report_lines(std::string_view lines) {
+  clear_status();
+  std::fwrite(lines.data(), 1, lines.size(), stream_);
   std::fflush(stream_);
 }
 

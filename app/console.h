@@ -14,8 +14,9 @@ inline constexpr std::string_view kWaitLabel = "Attendere";
 
 class Console {
  public:
-  // Shows the status line only when `enabled`; see for_stderr().
-  Console(std::FILE* stream, bool enabled) : stream_(stream), enabled_(enabled) {}
+  // `terminal`: whether the stream is one. Only then is the status line
+  // shown; see for_stderr().
+  Console(std::FILE* stream, bool terminal) : stream_(stream), terminal_(terminal) {}
   ~Console() { clear_status(); }
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -30,10 +31,17 @@ class Console {
   // One line of a report (a diagnostic, a fatal message), always printed,
   // with the status line erased first.
   void report(std::string_view line);
+  // Lines of a report, each already ended by '\n' (a diagnostic with its
+  // notes and the text it points at), the same way.
+  void report_lines(std::string_view lines);
+
+  // Whether the stream is a terminal, where a report may use colours and
+  // show the texts.
+  bool terminal() const { return terminal_; }
 
  private:
   std::FILE* stream_;
-  bool enabled_;
+  bool terminal_;
   std::size_t shown_ = 0;  // width of the status line on screen, 0 when none
 };
 

@@ -1,5 +1,6 @@
 #include "app/run_sequence.h"
 
+#include <cstdlib>
 #include <system_error>
 
 #include "app/compile_report.h"
@@ -24,7 +25,10 @@ ExitStatus compile_step(const OutputFiles& files, const ScenarioNames& names, Co
   FileOutputs outputs(files.line_plan, files.item_table, files.cell_array);
   const int32_t j = 1;  // with the line plan
   const CompileResult result = memorizza_percorso(j, model, texts, outputs);
-  return report_compile(result, model, console, err);
+  // The texts are gone by now: the diagnostics come without their lines.
+  ReportOptions report;
+  report.rendering = console_rendering(console.terminal(), std::getenv("NO_COLOR"));
+  return report_compile(result, model, report, console, err);
 }
 
 }  // namespace

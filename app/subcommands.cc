@@ -52,7 +52,8 @@ constexpr Subcommand kSubcommands[] = {
     {"texts", Action::kTexts, "[--out DIR]",
      "write the five carried texts only (a template to edit); compile nothing", run_carried},
     {"compile", Action::kCompile,
-     "LINE_TEXT TRAIN_TEXT [--out DIR] [--scenario NAME] [--train CODE] [--no-plan] [--json]",
+     "LINE_TEXT TRAIN_TEXT [--out DIR] [--scenario NAME] [--train CODE] [--no-plan] [--json] "
+     "[--werror] [--no-warn NAME]... [--no-warnings]",
      "compile your own line and train texts into the three data files; the texts are left as "
      "they are",
      run_compile},

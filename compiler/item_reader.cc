@@ -14,6 +14,7 @@ void ItemReader::consume_line_end() {
   if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
   ++pos_;
   ++line_;
+  line_start_ = pos_;
 }
 
 void ItemReader::skip_blanks() {
@@ -21,33 +22,68 @@ void ItemReader::skip_blanks() {
 }
 
 bool ItemReader::past_end() {
-  // Point at the last line of the text, not at the empty one after its end.
-  const bool ends_with_line_end = !text_.empty() && is_line_end(text_.back());
+  // Point just past the end of the last line of the text, not at the empty
+  // one after its end.
+  size_t end = text_.size();
+  const bool ends_with_line_end = end > 0 && is_line_end(text_[end - 1]);
+  if (end > 1 && text_[end - 1] == '\n' && text_[end - 2] == '\r') --end;
+  if (ends_with_line_end) --end;
+  size_t start = end;
+  while (start > 0 && !is_line_end(text_[start - 1])) --start;
   item_line_ = ends_with_line_end ? line_ - 1 : line_;
+  item_column_ = static_cast<int>(end - start) + 1;
+  item_length_ = 0;
   failure_ = "lettura oltre la fine del file";
   return false;
+}
+
+void ItemReader::start_item() {
+  item_line_ = line_;
+  item_column_ = static_cast<int>(pos_ - line_start_) + 1;
+}
+
+std::string_view ItemReader::rest_of_line() const {
+  size_t end = pos_;
+  while (end < text_.size() && !is_line_end(text_[end])) ++end;
+  return text_.substr(pos_, end - pos_);
+}
+
+int ItemReader::unread_lines() const {
+  int lines = 0;
+  for (size_t i = pos_; i < text_.size(); ++i) {
+    if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n'))) {
+      ++lines;
+    }
+  }
+  if (pos_ < text_.size() && !is_line_end(text_.back())) ++lines;
+  return lines;
 }
 
 bool ItemReader::read_text(std::string* item) {
   if (eof()) return past_end();
   skip_blanks();
-  item_line_ = line_;
+  start_item();
   size_t start = pos_;
   size_t end;
   if (!eof() && text_[pos_] == '"') {
     start = ++pos_;
     while (!eof() && text_[pos_] != '"' && !is_line_end(text_[pos_])) ++pos_;
     end = pos_;
+    // The span takes in the closing quote when there is one.
+    item_length_ = static_cast<int>(end - start + 1 + (!eof() && text_[pos_] == '"' ? 1 : 0));
     while (!eof() && text_[pos_] != ',' && !is_line_end(text_[pos_])) ++pos_;
   } else {
     while (!eof() && text_[pos_] != ',' && !is_line_end(text_[pos_])) ++pos_;
     end = pos_;
     while (end > start && is_blank(text_[end - 1])) --end;
+    item_length_ = static_cast<int>(end - start);
   }
   item->assign(text_.substr(start, end - start));
+  ended_at_comma_ = false;
   if (!eof()) {
     if (text_[pos_] == ',') {
       ++pos_;
+      ended_at_comma_ = true;
     } else {
       consume_line_end();
     }
@@ -59,12 +95,13 @@ bool ItemReader::read_number(int64_t min, int64_t max, int bits, const char* fie
                              int64_t* value) {
   if (eof()) return past_end();
   skip_blanks();
-  item_line_ = line_;
+  start_item();
   const size_t start = pos_;
   while (!eof() && !is_blank(text_[pos_]) && text_[pos_] != ',' && !is_line_end(text_[pos_])) {
     ++pos_;
   }
   const std::string_view token = text_.substr(start, pos_ - start);
+  item_length_ = static_cast<int>(token.size());
   skip_blanks();
   if (!eof()) {
     if (text_[pos_] == ',') {

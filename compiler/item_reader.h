@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "compiler/diagnostic.h"
+
 namespace scengen {
 
 class ItemReader {
@@ -40,6 +42,15 @@ class ItemReader {
 
   // Line (from 1) on which the last item read begins.
   int line() const { return item_line_; }
+  // The last item read: its line, the byte column of its first non-blank
+  // character and the bytes it spans (a quoted item with its quotes).
+  SourceSpot spot() const { return {item_line_, item_column_, item_length_}; }
+  // Whether the last text item ended at a comma rather than a line end.
+  bool text_ended_at_comma() const { return ended_at_comma_; }
+  // What is left of the current line, not yet read.
+  std::string_view rest_of_line() const;
+  // How many lines, or parts of lines, are left unread.
+  int unread_lines() const;
   // Why the last read failed, in the words of a diagnostic.
   const std::string& failure() const { return failure_; }
 
@@ -49,11 +60,16 @@ class ItemReader {
   void consume_line_end();
   void skip_blanks();
   bool past_end();
+  void start_item();
 
   std::string_view text_;
   size_t pos_ = 0;
   int line_ = 1;
+  size_t line_start_ = 0;  // offset of the current line's first byte
   int item_line_ = 1;
+  int item_column_ = 1;
+  int item_length_ = 0;
+  bool ended_at_comma_ = false;
   std::string failure_;
 };
 

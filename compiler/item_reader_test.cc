@@ -125,27 +125,80 @@ TEST(ItemReader, EveryItemKnowsItsLine) {
   std::string item;
   int32_t v = 0;
   std::vector<int> lines;
+  std::vector<SourceSpot> spots;
+  const auto keep = [&] {
+    lines.push_back(reader.line());
+    spots.push_back(reader.spot());
+  };
   reader.read_text(&item);  // a
-  lines.push_back(reader.line());
+  keep();
   reader.read_text(&item);  // b
-  lines.push_back(reader.line());
+  keep();
   reader.read_text(&item);  // the empty line
-  lines.push_back(reader.line());
+  keep();
   reader.read_text(&item);  // c
-  lines.push_back(reader.line());
+  keep();
   reader.read_text(&item);  // the empty rest of line 3
-  lines.push_back(reader.line());
+  keep();
   reader.read_long(&v);  // 7
-  lines.push_back(reader.line());
+  keep();
   reader.read_long(&v);  // 8
-  lines.push_back(reader.line());
+  keep();
   reader.read_long(&v);  // the empty line 5 reads 0
-  lines.push_back(reader.line());
+  keep();
   reader.read_long(&v);  // 9
-  lines.push_back(reader.line());
+  keep();
   EXPECT_EQ(lines, (std::vector<int>{1, 1, 2, 3, 3, 4, 4, 5, 6}));
+  // Line, the byte column of the first non-blank byte, the bytes spanned.
+  EXPECT_EQ(spots, (std::vector<SourceSpot>{{1, 1, 1},
+                                            {1, 3, 1},
+                                            {2, 1, 0},
+                                            {3, 3, 1},
+                                            {3, 5, 0},
+                                            {4, 3, 1},
+                                            {4, 5, 1},
+                                            {5, 1, 0},
+                                            {6, 1, 1}}));
   EXPECT_EQ(v, 9);
   EXPECT_TRUE(reader.eof());
+}
+
+TEST(ItemReader, TheSpotOfAQuotedItemTakesInItsQuotes) {
+  ItemReader reader("x, \t\"a, b\" c,d\r\n\"open\r\n");
+  std::string item;
+  reader.read_text(&item);
+  ASSERT_TRUE(reader.read_text(&item));
+  EXPECT_EQ(item, "a, b");
+  EXPECT_EQ(reader.spot(), (SourceSpot{1, 5, 6}));
+  EXPECT_TRUE(reader.text_ended_at_comma());
+  EXPECT_EQ(reader.rest_of_line(), "d");
+  EXPECT_EQ(reader.unread_lines(), 2);  // the rest of line 1, and line 2
+  ASSERT_TRUE(reader.read_text(&item));
+  ASSERT_TRUE(reader.read_text(&item));
+  EXPECT_EQ(item, "open");  // no closing quote: to the line end
+  EXPECT_EQ(reader.spot(), (SourceSpot{2, 1, 5}));
+  EXPECT_FALSE(reader.text_ended_at_comma());
+  EXPECT_EQ(reader.unread_lines(), 0);
+}
+
+TEST(ItemReader, ReadingPastTheEndPointsAfterTheLastLine) {
+  const struct {
+    const char* text;
+    SourceSpot at;
+  } cases[] = {
+      {"ab\r\n", {1, 3, 0}},
+      {"ab\ncd", {2, 3, 0}},
+      {"ab\r", {1, 3, 0}},
+      {"", {1, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ItemReader reader(c.text);
+    std::string item;
+    while (reader.read_text(&item)) {
+    }
+    EXPECT_EQ(reader.spot(), c.at);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "compiler/chainage_order.h"
 #include "compiler/error_codes.h"
+#include "compiler/keyword_checks.h"
 #include "compiler/mountains.h"
+#include "compiler/record_checks.h"
 #include "compiler/speed_indicators.h"
 #include "compiler/track_plan.h"
 
@@ -19,17 +21,29 @@ namespace {
 ParseOutcome read_general_block(ParseContext& ctx) {
   TrackModel& m = ctx.model;
   std::string& field = ctx.field_text;
+  ctx.block = KeywordBlock::kGeneral;
   while (true) {
     if (ctx.reader.eof()) return ParseOutcome::kRead;
     if (!ctx.read_field()) return ctx.fail_read();
-    if (ctx.reader.eof()) return ParseOutcome::kRead;
-    // Up to ten comment items in a row, with no end-of-file test between.
-    for (int n = 0; n < 10; ++n) {
-      if (contains(field, "-") && !ctx.read_field()) return ctx.fail_read();
+    if (ctx.reader.eof()) {
+      if (ctx.warnings()) warn_last_item(ctx);
+      return ParseOutcome::kRead;
     }
-    ctx.record_line = ctx.reader.line();
+    // Up to ten comment items in a row, with no end-of-file test between.
+    ctx.warned.comments = 0;
+    ctx.warned.comments_numbers = true;
+    for (int n = 0; n < 10; ++n) {
+      if (!contains(field, "-")) continue;
+      if (ctx.warnings()) note_comment(ctx);
+      if (!ctx.read_field()) return ctx.fail_read();
+    }
+    ctx.record_at = ctx.reader.spot();
+    ctx.warned.third_comment = contains(field, "-");
+    ctx.keyword_mask = match_keywords(KeywordBlock::kGeneral, field);
+    if (ctx.warnings()) check_keyword(ctx);
+    const uint32_t mask = ctx.keyword_mask;
 
-    if (contains_any_case(field, "percorso") && contains_any_case(field, "lunghezza")) {
+    if (mask & keyword::kRouteLength) {
       Item& general = m.items[kGeneralItem];
       if (!ctx.reader.read_long(&general.number_2)) return ctx.fail_read();
       if (general.number_2 > kMaxRouteLength) return ctx.stop(errors::kRouteTooLong, {});
@@ -37,30 +51,28 @@ ParseOutcome read_general_block(ParseContext& ctx) {
       size_model(m, general.number_2);
     }
     // "tre" goes to item 81 and "uno" to 83: the order the simulator keeps.
-    static constexpr const char* kChainage[] = {"tre", "due", "uno"};
     for (int n = 0; n < 3; ++n) {
-      if (contains(field, kChainage[n]) && contains(field, "progressiva")) {
+      if (mask & (keyword::kChainageThree << n)) {
         Item& change = m.items[kChainageItemFirst + n];
         if (!ctx.read_longs({&change.number_1, &change.number_2, &change.number_3})) {
           return ctx.fail_read();
         }
+        ctx.chainage_records.push_back(
+            {change.number_1, change.number_2, change.number_3, ctx.record_at});
       }
     }
     // Background "due" goes to number_3 and "tre" to number_2.
     Item& background = m.items[kBackgroundItem];
-    if (contains(field, "sfondo") && contains(field, "uno") &&
-        !ctx.reader.read_long(&background.number_1)) {
+    if ((mask & keyword::kBackgroundOne) && !ctx.reader.read_long(&background.number_1)) {
       return ctx.fail_read();
     }
-    if (contains(field, "sfondo") && contains(field, "due") &&
-        !ctx.reader.read_long(&background.number_3)) {
+    if ((mask & keyword::kBackgroundTwo) && !ctx.reader.read_long(&background.number_3)) {
       return ctx.fail_read();
     }
-    if (contains(field, "sfondo") && contains(field, "tre") &&
-        !ctx.reader.read_long(&background.number_2)) {
+    if ((mask & keyword::kBackgroundThree) && !ctx.reader.read_long(&background.number_2)) {
       return ctx.fail_read();
     }
-    if (contains(field, "segnali") && contains(field, "ripetizione")) {
+    if (mask & keyword::kRepetition) {
       Item& repetition = m.items[kRepetitionItem];
       if (!ctx.read_longs({&repetition.number_1, &repetition.number_2})) return ctx.fail_read();
       if (repetition.number_1 % 50 != 0) return ctx.stop(errors::kRepetitionFirstNotOn50, {});
@@ -91,6 +103,11 @@ uint8_t gradient_byte(int32_t g) { return static_cast<uint8_t>(int64_t{g} + 100)
 // written even when the cursor is there already, so two records in one cell
 // move the cursor by one.
 ParseOutcome fill_gradient(ParseContext& ctx, int32_t p, int32_t g) {
+  if (ctx.warnings()) {
+    check_gradient_value(ctx, g);
+    check_run_order(ctx, kGradientRun, p, ctx.gradient_cursor, ctx.previous_gradient, g,
+                    &ctx.warned.gradient_seen);
+  }
   const int64_t n = run_cell(p);
   if (n > 0 && !fill_run(ctx.model, &Cell::gradient, gradient_byte(ctx.previous_gradient),
                          &ctx.gradient_cursor, n)) {
@@ -98,7 +115,7 @@ ParseOutcome fill_gradient(ParseContext& ctx, int32_t p, int32_t g) {
   }
   ctx.previous_gradient = g;
   ctx.last_gradient_position = p;
-  ctx.last_gradient_line = ctx.record_line;
+  ctx.last_gradient_at = ctx.record_at;
   return ParseOutcome::kRead;
 }
 
@@ -116,6 +133,7 @@ ParseOutcome place_caption(ParseContext& ctx, int32_t p) {
   }
   cell.kind = kCaption;
   cell.value_a = static_cast<int16_t>(ctx.caption_slot);
+  if (ctx.warnings()) note_placed(ctx, c, "il cartello");
   --ctx.caption_slot;
   return ParseOutcome::kRead;
 }
@@ -126,29 +144,31 @@ ParseOutcome place_caption(ParseContext& ctx, int32_t p) {
 ParseOutcome read_positioned_record(ParseContext& ctx, bool* leave) {
   TrackModel& m = ctx.model;
   const std::string keyword = ctx.field_text;
+  const uint32_t mask = ctx.keyword_mask;
   ParseOutcome o = ParseOutcome::kRead;
 
-  if (contains_any_case(keyword, "pendenza")) {
+  if (mask & keyword::kGradient) {
     int32_t p = 0, g = 0;
     if (!ctx.read_record({&p, &g}, leave, &o)) return o;
     if (o = fill_gradient(ctx, p, g); o != ParseOutcome::kRead) return o;
   }
-  if (contains_any_case(keyword, "curva") && m.plan_enabled != 0) {
+  if ((mask & keyword::kCurve) && m.plan_enabled != 0) {
     int32_t s = 0, d = 0;
     if (!ctx.read_record({&s, &d}, leave, &o)) return o;
     const std::optional<double> k = curvature(keyword);
     if (!k) return ctx.stop(errors::kBadCurve, {});
+    if (ctx.warnings()) check_curve(ctx, s, d, ctx.plan_cursor);
     const int32_t code = plan_curve(m, &ctx.plan_cursor, s, d, *k);
     if (code == errors::kBadCurve) return ctx.stop(code, {});
     if (code != 0) return ctx.stop(code, s);
   }
-  if (contains_any_case(keyword, "montagna")) {
+  if (mask & keyword::kMountain) {
     int32_t inizio = 0, fine = 0, tipo = 0;
     if (!ctx.read_record({&inizio, &fine, &tipo}, leave, &o)) return o;
     memo_montagna(m, inizio, fine, tipo);
     if (m.error_code > 0) return ctx.stop(m.error_code, inizio);
   }
-  if (contains_any_case(keyword, "indicatori_v")) {
+  if (mask & keyword::kIndicators) {
     SpeedIndicatorRecord b;
     if (!ctx.read_record({&b.posizione, &b.vas, &b.vbs, &b.vcs, &b.strisces, &b.vad, &b.vbd, &b.vcd,
                           &b.strisced},
@@ -158,11 +178,13 @@ ParseOutcome read_positioned_record(ParseContext& ctx, bool* leave) {
     std::string failure;
     if (!memo_indicatori_v_max(m, b, &failure)) return ctx.fail(failure);
     if (m.error_code > 0) return ctx.stop(m.error_code, b.posizione);
+    if (ctx.warnings()) note_placed(ctx, point_cell(b.posizione), "gli indicatori di velocità");
   }
-  if (contains_any_case(keyword, "indicat") && contains_any_case(keyword, "cartello")) {
+  if (mask & keyword::kCaption) {
     // The caption's text item comes before the position check.
     int32_t p = 0;
     if (!ctx.reader.read_long(&p) || !ctx.read_field()) return ctx.fail_read();
+    if (ctx.warnings()) check_name(ctx, "il cartello");
     if (!ctx.check_position(p, 100, leave, &o)) return o;
     return place_caption(ctx, p);
   }
@@ -184,7 +206,7 @@ ParseOutcome read_line_text(ParseContext& ctx) {
   do {
     if (!ctx.read_field()) return ctx.fail_read();
     if (ctx.reader.eof()) {
-      ctx.record_line = 0;
+      ctx.record_at = {};
       return ctx.stop(errors::kNoGeneralSection, {});
     }
   } while (!contains_any_case(ctx.field_text, "[generale]"));
@@ -205,17 +227,20 @@ ParseOutcome read_line_text(ParseContext& ctx) {
 
   // The positioned records, up to the end of the text; a keyword item that
   // is the last item of the text is not acted on.
+  ctx.block = KeywordBlock::kPositioned;
+  ctx.warned.end_values();
   if (ParseOutcome o = ctx.read_records(read_positioned_record); o != ParseOutcome::kRead) return o;
 
   ctx.texts.remove(SourceKind::kLineText);
 
   // The last gradient runs on to last_cell - 3; the last three cells keep 0.
-  ctx.record_line = ctx.reader.line();
+  ctx.record_at = ctx.reader.spot();
   if (!ctx.require_cells()) return ParseOutcome::kFailed;
   if (!fill_run(m, &Cell::gradient, gradient_byte(ctx.previous_gradient), &ctx.gradient_cursor,
                 int64_t{m.last_cell} - 2)) {
-    record_error(m, errors::kFillPastLastCell, ctx.last_gradient_position, ctx.file,
-                 ctx.last_gradient_line);
+    Diagnostic& d = record_error(m, errors::kFillPastLastCell, ctx.last_gradient_position, ctx.file,
+                                 ctx.last_gradient_at);
+    ctx.note_unread(d, /*text_only=*/false);
     return ParseOutcome::kStopped;
   }
 

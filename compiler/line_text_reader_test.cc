@@ -274,9 +274,11 @@ TEST(LineTextReader, ACaptionTextLongerThan65535BytesFails) {
 
   const Parsed p = parse(line_of_1000({"cartello_indicatore, 100, " + std::string(65536, 'G')}));
   ASSERT_EQ(p.model.diagnostics.size(), 1u);
-  EXPECT_EQ(p.model.diagnostics[0],
-            (Diagnostic{25, std::nullopt, "linea.txt", 4,
-                        "il testo di 65536 caratteri non sta in un elemento (al più 65535)"}));
+  const Diagnostic& d = p.model.diagnostics[0];
+  EXPECT_EQ(d.code, 25);
+  // The caption, from its first byte.
+  EXPECT_EQ(d.at, (SourceSpot{4, 27, 65536}));
+  EXPECT_EQ(d.detail, "il testo di 65536 caratteri non sta in un elemento (al più 65535)");
   EXPECT_EQ(p.model.items[80].text, "");
   EXPECT_EQ(p.model.cells[3].kind, kPlain);
 }
@@ -425,7 +427,7 @@ TEST(LineTextReader, ErrorsTheirPositionsAndWhatIsDeleted) {
     EXPECT_EQ(d.code, c.code);
     EXPECT_EQ(d.position, c.position);
     EXPECT_EQ(d.file, "linea.txt");
-    EXPECT_EQ(d.line, c.line);
+    EXPECT_EQ(d.at.line, c.line);
     EXPECT_EQ(d.detail.empty(), c.code != 25) << d.detail;
     EXPECT_EQ(p.line_text_left, c.line_text_left);
     EXPECT_EQ(p.train_text_left, c.train_text_left);
@@ -469,8 +471,12 @@ TEST(LineTextReader, RouteLengthLimits) {
 TEST(LineTextReader, AFailureNamesTheItem) {
   const Parsed p = parse(line_of_1000({"pendenza, 700, 13", "montagna, 800, 2050, 1x"}));
   ASSERT_EQ(p.model.diagnostics.size(), 1u);
-  EXPECT_EQ(p.model.diagnostics[0],
-            (Diagnostic{25, std::nullopt, "linea.txt", 5, "\"1x\" non è un numero intero"}));
+  const Diagnostic& d = p.model.diagnostics[0];
+  EXPECT_EQ(d.code, 25);
+  EXPECT_EQ(d.at, (SourceSpot{5, 22, 2}));  // "montagna, 800, 2050, 1x": the 1x
+  EXPECT_EQ(d.detail, "\"1x\" non è un numero intero");
+  ASSERT_EQ(d.notes.size(), 1u);
+  EXPECT_EQ(d.notes[0].detail, "il resto del testo non è letto (1 riga), né il testo del treno");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "compiler/parse_context.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "compiler/error_codes.h"
+#include "compiler/keyword_checks.h"
+#include "compiler/record_checks.h"
 
 namespace scengen {
 
@@ -14,7 +14,7 @@ bool ParseContext::open(SourceKind kind) {
   std::string err;
   if (!texts.read(kind, &contents, &err)) {
     failure = "impossibile leggere " + file + ": " + err;
-    failure_line = 0;
+    failure_at = {};
     return false;
   }
   reader = ItemReader(contents);
@@ -25,15 +25,26 @@ bool ParseContext::read_field() { return reader.read_text(&field_text); }
 
 bool ParseContext::next_keyword(bool* at_end) {
   *at_end = true;
+  warned.comments = 0;
+  warned.comments_numbers = true;
+  warned.third_comment = false;
   if (reader.eof()) return true;
   if (!read_field()) return false;
   for (int n = 0; n < 3; ++n) {
-    if (reader.eof()) return true;
+    if (reader.eof()) {
+      if (warnings()) warn_last_item(*this);
+      return true;
+    }
     // The third item is the keyword whatever it holds.
-    if (n == 2 || !contains(field_text, "-")) break;
+    if (n == 2) {
+      warned.third_comment = contains(field_text, "-");
+      break;
+    }
+    if (!contains(field_text, "-")) break;
+    if (warnings()) note_comment(*this);
     if (!read_field()) return false;
   }
-  record_line = reader.line();
+  record_at = reader.spot();
   *at_end = false;
   return true;
 }
@@ -44,16 +55,24 @@ ParseOutcome ParseContext::read_records(ParseOutcome (*record)(ParseContext&, bo
     bool at_end = false;
     if (!next_keyword(&at_end)) return fail_read();
     if (at_end) break;
+    keyword_mask = match_keywords(block, field_text);
+    if (warnings()) check_keyword(*this);
     if (ParseOutcome o = record(*this, &leave); o != ParseOutcome::kRead) return o;
   }
   return ParseOutcome::kRead;
 }
 
 bool ParseContext::read_longs(std::initializer_list<int32_t*> targets) {
+  size_t i = 0;
   for (int32_t* target : targets) {
     if (!reader.read_long(target)) return false;
+    if (i < value_at.size()) value_at[i++] = reader.spot();
   }
   return true;
+}
+
+size_t ParseContext::warn(Warning warning, SourceSpot at, std::string message) {
+  return add_warning(model, warning, file, at, std::move(message));
 }
 
 bool ParseContext::store_text(std::string* target) {
@@ -68,26 +87,41 @@ bool ParseContext::store_text(std::string* target) {
 
 ParseOutcome ParseContext::fail_read() {
   failure = reader.failure();
-  failure_line = reader.line();
+  failure_at = reader.spot();
   return ParseOutcome::kFailed;
 }
 
 ParseOutcome ParseContext::fail(std::string what) {
   failure = std::move(what);
-  failure_line = reader.line();
+  failure_at = reader.spot();
   return ParseOutcome::kFailed;
 }
 
 ParseOutcome ParseContext::stop(int32_t code, std::optional<int32_t> position, std::string detail) {
   texts.remove(current);
-  record_error(model, code, position, file, record_line, std::move(detail));
+  Diagnostic& d = record_error(model, code, position, file, record_at, std::move(detail));
+  note_unread(d, /*text_only=*/false);
   return ParseOutcome::kStopped;
+}
+
+void ParseContext::note_unread(Diagnostic& d, bool text_only) const {
+  const int lines = reader.unread_lines();
+  const bool line_text = current == SourceKind::kLineText;
+  std::string what;
+  if (lines > 0) {
+    what = "il resto del testo non è letto (" +
+           (lines == 1 ? std::string("1 riga") : std::to_string(lines) + " righe") + ")";
+  }
+  if (line_text && !text_only) {
+    what += what.empty() ? "il testo del treno non è letto" : ", né il testo del treno";
+  }
+  if (!what.empty()) add_note(d, d.at, what);
 }
 
 bool ParseContext::require_cells() {
   if (!model.cells.empty()) return true;
   failure = "la linea non ha celle: manca il record \"lunghezza percorso\"";
-  failure_line = record_line;
+  failure_at = record_at;
   return false;
 }
 
@@ -96,8 +130,12 @@ bool ParseContext::check_position(int32_t p, int64_t margin, bool* leave, ParseO
     *outcome = ParseOutcome::kFailed;
     return false;
   }
-  if (position_accepted(model, p, margin)) return true;
-  record_error(model, errors::kBeyondCellArray, p, file, record_line);
+  if (position_accepted(model, p, margin)) {
+    if (warnings()) check_past_route_end(*this, p);
+    return true;
+  }
+  Diagnostic& d = record_error(model, errors::kBeyondCellArray, p, file, record_at);
+  note_unread(d, /*text_only=*/true);
   *leave = true;
   *outcome = ParseOutcome::kRead;
   return false;
@@ -120,18 +158,6 @@ bool fill_run(TrackModel& model, uint8_t Cell::*field, uint8_t value, int64_t* c
     ++*cursor;
   } while (*cursor < until);
   return true;
-}
-
-bool contains(std::string_view item, std::string_view part) {
-  return item.find(part) != std::string_view::npos;
-}
-
-bool contains_any_case(std::string_view item, std::string_view part) {
-  const auto lower = [](char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  };
-  return std::search(item.begin(), item.end(), part.begin(), part.end(),
-                     [&](char a, char b) { return lower(a) == lower(b); }) != item.end();
 }
 
 }  // namespace scengen

@@ -4,15 +4,19 @@
 // runs: the model, the texts, the item reader over the text being read, the
 // last item read and the working values that live for the call.
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compiler/item_reader.h"
+#include "compiler/keywords.h"
 #include "compiler/source_texts.h"
 #include "compiler/track_model.h"
+#include "compiler/warnings.h"
 
 namespace scengen {
 
@@ -23,6 +27,43 @@ enum class ParseOutcome {
   kFailed,   // a run-time failure: the failure handler ends the parse (code 25)
 };
 
+// Warnings that span records: an unknown item with the values after it
+// folded in, the curves passed over without the plan, the objects a station
+// stop may cover and the last curve drawn.
+struct WarningState {
+  std::optional<size_t> unknown;  // the unknown-item warning still taking values
+  int unknown_values = 0;
+  std::string unknown_item;
+  int unknown_last_line = 0;  // line of the last item folded into it
+  bool absorbing = false;     // values after a keyword that is not read
+  int quiet_line = 0;         // the rest of a line whose name had a warning: no more
+  // The values after an unknown item, or after a curve record read without
+  // the plan, belong to it: they end here.
+  void end_values() {
+    unknown.reset();
+    absorbing = false;
+  }
+  // The comment items passed over before the keyword just read: how many,
+  // whether each read as a number, and whether the keyword is a third.
+  int comments = 0;
+  bool comments_numbers = true;
+  bool third_comment = false;
+  std::optional<size_t> curves_ignored;
+  int curves = 0;
+  // The point objects placed, each with its cell and record, in order.
+  struct Placed {
+    int64_t cell;
+    const char* what;  // "il segnale"
+    SourceKind text;
+    SourceSpot at;
+  };
+  std::vector<Placed> placed;
+  int64_t curve_end = -1;      // last metre of the last curve record; -1 before one
+  bool gradient_seen = false;  // a record of each run read already
+  bool speed_seen = false;
+  bool adhesion_seen = false;
+};
+
 struct ParseContext {
   ParseContext(TrackModel& m, SourceTexts& t) : model(m), texts(t) {}
 
@@ -30,33 +71,52 @@ struct ParseContext {
   SourceTexts& texts;
 
   SourceKind current = SourceKind::kLineText;
-  std::string file;  // name of the text being read, for diagnostics
+  KeywordBlock block = KeywordBlock::kGeneral;  // where keywords are being read
+  std::string file;                             // name of the text being read, for diagnostics
   std::string contents;
   ItemReader reader{""};
-  std::string field_text;  // the item just read; keyword tests are made on it
-  int record_line = 0;     // line of the keyword item of the record being read
+  std::string field_text;     // the item just read; keyword tests are made on it
+  uint32_t keyword_mask = 0;  // the tests the keyword item passes, in its block
+  SourceSpot record_at;       // the keyword item of the record being read
+  // The numbers read by the last read_longs, in order.
+  std::array<SourceSpot, 11> value_at{};
 
   // Set before returning kFailed: what failed, and on which line.
   std::string failure;
-  int failure_line = 0;
+  SourceSpot failure_at;
+
+  // The chainage-change records as read, for the check after the train text,
+  // which finds them reordered in the items.
+  struct ChainageRecord {
+    int32_t position, chainage, flag;
+    SourceSpot at;
+  };
+  std::vector<ChainageRecord> chainage_records;
 
   // Working values of the parser.
   int64_t gradient_cursor = 0;  // first cell whose gradient is not written yet
   int32_t previous_gradient = 0;
   int32_t last_gradient_position = 0;  // the record that drove the cursor last
-  int last_gradient_line = 0;
+  SourceSpot last_gradient_at;
   int32_t caption_slot = kFirstCaptionSlot;  // item of the next caption; counts down
   int64_t plan_cursor = 2;                   // next metre of the plan to draw
 
   // Working values of the train-text half.
-  int32_t station_number = 1;   // item that receives the next station
-  int64_t speed_cursor = 0;     // first cell whose speed_limit is not written yet
-  int32_t previous_speed = 0;   // km/h of the last line-speed record
-  int previous_speed_line = 0;  // ... and its line
-  int64_t adhesion_cursor = 0;  // first cell whose adhesion is not written yet
+  int32_t station_number = 1;    // item that receives the next station
+  int64_t speed_cursor = 0;      // first cell whose speed_limit is not written yet
+  int32_t previous_speed = 0;    // km/h of the last line-speed record
+  SourceSpot previous_speed_at;  // ... and its keyword
+  int64_t adhesion_cursor = 0;   // first cell whose adhesion is not written yet
   int32_t previous_adhesion = 0;
   int32_t last_adhesion_position = 0;  // the record that drove the cursor last
-  int last_adhesion_line = 0;
+  SourceSpot last_adhesion_at;
+
+  // What the warnings remember between records.
+  WarningState warned;
+
+  bool warnings() const { return model.warnings_enabled; }
+  // A warning at `at` in the text being read.
+  size_t warn(Warning warning, SourceSpot at, std::string message);
 
   // Opens `kind` for reading. False, with the failure set, when it cannot be
   // read.
@@ -64,7 +124,7 @@ struct ParseContext {
   // Reads the next text item into field_text. False at the end of the text.
   bool read_field();
   // Reads the keyword of the next record into field_text, passing over up to
-  // two comment items (items holding "-") and setting record_line. *at_end is
+  // two comment items (items holding "-") and setting record_at. *at_end is
   // set when the text ends first: a keyword that is the last item of the
   // text is not acted on. False, with the failure set, when a read fails.
   bool next_keyword(bool* at_end);
@@ -85,6 +145,10 @@ struct ParseContext {
   // The orderly error exit: closes and deletes the text being read, records
   // the code (with its position where it has one) at the current record.
   ParseOutcome stop(int32_t code, std::optional<int32_t> position, std::string detail = {});
+  // The note on an error that ends the reading: how many lines of the text
+  // are left unread, and, unless `text_only`, that an error in the line text
+  // leaves the train text unread too.
+  void note_unread(Diagnostic& d, bool text_only) const;
   // False, with the failure set, when the cells were never created: a line
   // text without its route length.
   bool require_cells();
@@ -106,10 +170,5 @@ struct ParseContext {
 // pass it.
 bool fill_run(TrackModel& model, uint8_t Cell::*field, uint8_t value, int64_t* cursor,
               int64_t until);
-
-// Substring tests on an item: `contains` is exact, `contains_any_case` folds
-// ASCII letters.
-bool contains(std::string_view item, std::string_view part);
-bool contains_any_case(std::string_view item, std::string_view part);
 
 }  // namespace scengen

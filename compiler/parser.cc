@@ -19,7 +19,9 @@ void memorizza_dati(TrackModel& model, SourceTexts& texts) {
     // position of an earlier error stays as it was.
     texts.remove(SourceKind::kLineText);
     texts.remove(SourceKind::kTrainText);
-    record_error(model, errors::kRunTimeFailure, {}, ctx.file, ctx.failure_line, ctx.failure);
+    Diagnostic& d =
+        record_error(model, errors::kRunTimeFailure, {}, ctx.file, ctx.failure_at, ctx.failure);
+    ctx.note_unread(d, /*text_only=*/false);
   }
 }
 

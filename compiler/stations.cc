@@ -3,6 +3,7 @@
 #include <string>
 
 #include "compiler/error_codes.h"
+#include "compiler/record_checks.h"
 
 namespace scengen {
 namespace {
@@ -50,6 +51,7 @@ ParseOutcome read_station(ParseContext& ctx, bool* leave) {
   const int64_t time = (int64_t{hours} * 60 + minutes) * 60 + seconds;
   if (!store_long(ctx, time, &item.number_4, "l'orario in secondi")) return ParseOutcome::kFailed;
   if (!r.read_text(&ctx.field_text)) return ctx.fail_read();
+  if (ctx.warnings()) check_name(ctx, "il nome della stazione");
   if (!ctx.store_text(&item.text)) return ParseOutcome::kFailed;
 
   // The stop span. S is a multiple of 100, so S / 2 is exact.
@@ -91,6 +93,10 @@ ParseOutcome read_station(ParseContext& ctx, bool* leave) {
       }
     }
     if (stop <= 1) return ctx.stop(errors::kStopCellTooEarly, {});
+    if (ctx.warnings()) {
+      check_stop_cell(ctx, round_even(stop), ctx.station_number, item.text);
+      note_placed(ctx, round_even(stop), "la fermata di un'altra stazione");
+    }
     Cell& cell = m.cells[static_cast<size_t>(round_even(stop))];
     cell.kind = kStationStop;
     cell.value_a = static_cast<int16_t>(ctx.station_number);

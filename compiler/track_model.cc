@@ -17,11 +17,17 @@ void size_model(TrackModel& model, int32_t length) {
 
 void clear_items(TrackModel& model) { model.items.fill(Item{}); }
 
-void record_error(TrackModel& model, int32_t code, std::optional<int32_t> position,
-                  std::string file, int line, std::string detail) {
+Diagnostic& record_error(TrackModel& model, int32_t code, std::optional<int32_t> position,
+                         std::string file, SourceSpot at, std::string detail) {
   model.error_code = code;
   if (position) model.error_position = *position;
-  model.diagnostics.push_back({code, position, std::move(file), line, std::move(detail)});
+  Diagnostic d;
+  d.code = code;
+  d.position = position;
+  d.file = std::move(file);
+  d.at = at;
+  d.detail = std::move(detail);
+  return model.diagnostics.emplace_back(std::move(d));
 }
 
 }  // namespace scengen

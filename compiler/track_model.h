@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/diagnostic.h"
 #include "compiler/huge_page_allocator.h"
 
 namespace scengen {
@@ -132,18 +133,6 @@ class TrackPlan {
   std::vector<double, HugePageAllocator<double>> values_;
 };
 
-// One diagnostic for each recorded error: the code, the metre position where
-// the error has one, and the source file and line of the record.
-struct Diagnostic {
-  int32_t code = 0;
-  std::optional<int32_t> position;
-  std::string file;    // empty when the error has no place in a text
-  int line = 0;        // 0 when it has none
-  std::string detail;  // what exactly went wrong, where the code alone does not say
-
-  bool operator==(const Diagnostic&) const = default;
-};
-
 struct TrackModel {
   // Coordinate 0 of metres 0..plan_last_metre, then coordinate 1 of the same
   // metres: the order the line plan file keeps. Empty until the route length
@@ -157,11 +146,15 @@ struct TrackModel {
   int32_t plan_enabled = 0;
   std::string train_code;
   std::string scenario_name;
-  int32_t plan_last_metre = 0;          // route length + 7000
-  int32_t last_cell = 0;                // round((route length + 7000) / 50)
-  int32_t error_code = 0;               // 0 = none; else the latest code recorded
-  int32_t error_position = 0;           // metres, for the codes that carry one
-  std::vector<Diagnostic> diagnostics;  // every error recorded, in order
+  int32_t plan_last_metre = 0;  // route length + 7000
+  int32_t last_cell = 0;        // round((route length + 7000) / 50)
+  int32_t error_code = 0;       // 0 = none; else the latest code recorded
+  int32_t error_position = 0;   // metres, for the codes that carry one
+  // Every error recorded and every warning, in the order they were found.
+  std::vector<Diagnostic> diagnostics;
+  // Whether the parser looks for what deserves a warning. Off, the compile
+  // is the same byte for byte, only quicker by the looking.
+  bool warnings_enabled = true;
 };
 
 // Round half to even in the default rounding mode: 2.5 gives 2, 3.5 gives 4,
@@ -215,8 +208,8 @@ void size_model(TrackModel& model, int32_t length);
 void clear_items(TrackModel& model);
 
 // Records an error: error_code, error_position where the error has one, and
-// a diagnostic pointing at the record.
-void record_error(TrackModel& model, int32_t code, std::optional<int32_t> position,
-                  std::string file = {}, int line = 0, std::string detail = {});
+// a diagnostic pointing at the record. Returns the diagnostic, for notes.
+Diagnostic& record_error(TrackModel& model, int32_t code, std::optional<int32_t> position,
+                         std::string file = {}, SourceSpot at = {}, std::string detail = {});
 
 }  // namespace scengen

@@ -88,11 +88,11 @@ TEST(TrackModel, RecordingAnErrorKeepsADiagnostic) {
   record_error(model, 102, std::nullopt, "linea.txt");
   EXPECT_EQ(model.error_code, 102);
   EXPECT_EQ(model.error_position, 77);  // a code without position leaves it
-  record_error(model, 6, 750, "linea.txt", 290);
+  record_error(model, 6, 750, "linea.txt", {290, 1, 19});
   EXPECT_EQ(model.error_code, 6);
   EXPECT_EQ(model.error_position, 750);
   ASSERT_EQ(model.diagnostics.size(), 2u);
-  EXPECT_EQ(model.diagnostics[1], (Diagnostic{6, 750, "linea.txt", 290, ""}));
+  EXPECT_EQ(model.diagnostics[1], (Diagnostic{6, 750, "linea.txt", {290, 1, 19}, ""}));
 }
 
 }  // namespace

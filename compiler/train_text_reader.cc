@@ -3,6 +3,7 @@
 #include <string>
 
 #include "compiler/error_codes.h"
+#include "compiler/record_checks.h"
 #include "compiler/signals.h"
 #include "compiler/slowdowns.h"
 #include "compiler/stations.h"
@@ -18,7 +19,7 @@ bool write_speed(ParseContext& ctx) {
   if (units < 0 || units > 255) {
     ctx.failure = "la velocità " + std::to_string(ctx.previous_speed) +
                   " km/h non sta in un campo senza segno da 8 bit (0..255 unità di 5 km/h)";
-    ctx.failure_line = ctx.previous_speed_line;
+    ctx.failure_at = ctx.previous_speed_at;
     return false;
   }
   ctx.model.cells[static_cast<size_t>(ctx.speed_cursor)].speed_limit = static_cast<uint8_t>(units);
@@ -37,25 +38,45 @@ ParseOutcome stop_after_builder(ParseContext& ctx, int32_t code_before, int32_t 
                       std::to_string(code) + " del testo della linea");
 }
 
+// The cells a slowdown took, as memo_rallentamento lays them out: the
+// approach cells and the warning board only beyond 1500 m.
+void note_slowdown(ParseContext& ctx, const SlowdownRecord& s) {
+  const int64_t x = s.x;
+  if (x > 1500) {
+    note_placed(ctx, point_cell(x - 1200), "l'avviso di rallentamento");
+    if (s.f_ta != 0) {
+      for (int64_t i = 0; i < 4; ++i) {
+        note_placed(ctx, run_cell(x - 1200) - i, "l'avvicinamento di un rallentamento");
+      }
+    }
+  }
+  note_placed(ctx, point_cell(x), "l'inizio del rallentamento");
+  note_placed(ctx, point_cell(x + int64_t{s.l}), "la fine del rallentamento");
+}
+
 // One record: every test is made on the same keyword item, in this order,
 // any case. `leave` is set when a record lies beyond the cells (code 15),
 // which ends the train text.
 ParseOutcome read_train_record(ParseContext& ctx, bool* leave) {
   TrackModel& m = ctx.model;
   ItemReader& r = ctx.reader;
-  const std::string keyword = ctx.field_text;
-  const auto has = [&](const char* part) { return contains_any_case(keyword, part); };
+  const uint32_t mask = ctx.keyword_mask;
   Item& general = m.items[kGeneralItem];
   Item& repetition = m.items[kRepetitionItem];
   ParseOutcome o = ParseOutcome::kRead;
 
-  if (has("frenata") && has("massa") && !r.read_long(&general.number_1)) return ctx.fail_read();
-  if (has("vetture") && !r.read_long(&general.number_3)) return ctx.fail_read();
-  if (has("velocit")) {
+  if ((mask & keyword::kBrakedMass) && !r.read_long(&general.number_1)) return ctx.fail_read();
+  if ((mask & keyword::kCars) && !r.read_long(&general.number_3)) return ctx.fail_read();
+  if (mask & keyword::kLineSpeed) {
     int32_t p = 0, v = 0;
     if (!ctx.read_record({&p, &v}, leave, &o)) return o;
     // The previous speed runs up to the cell before this record's. The
     // cursor stops at last_cell, so the tail writes at most that cell.
+    if (ctx.warnings()) {
+      check_speed_value(ctx, v);
+      check_run_order(ctx, kSpeedRun, p, ctx.speed_cursor, ctx.previous_speed, v,
+                      &ctx.warned.speed_seen);
+    }
     const int64_t n = run_cell(p);
     if (n > 0) {
       do {
@@ -64,11 +85,16 @@ ParseOutcome read_train_record(ParseContext& ctx, bool* leave) {
       } while (ctx.speed_cursor < n);
     }
     ctx.previous_speed = v;
-    ctx.previous_speed_line = ctx.record_line;
+    ctx.previous_speed_at = ctx.record_at;
   }
-  if (has("aderenza")) {
+  if (mask & keyword::kAdhesion) {
     int32_t p = 0, a = 0;
     if (!ctx.read_record({&p, &a}, leave, &o)) return o;
+    if (ctx.warnings()) {
+      check_adhesion_value(ctx, a);
+      check_run_order(ctx, kAdhesionRun, p, ctx.adhesion_cursor, ctx.previous_adhesion, a,
+                      &ctx.warned.adhesion_seen);
+    }
     const int64_t n = run_cell(p);
     if (n > 0 && !fill_run(m, &Cell::adhesion, static_cast<uint8_t>(ctx.previous_adhesion),
                            &ctx.adhesion_cursor, n)) {
@@ -76,33 +102,37 @@ ParseOutcome read_train_record(ParseContext& ctx, bool* leave) {
     }
     ctx.previous_adhesion = a;
     ctx.last_adhesion_position = p;
-    ctx.last_adhesion_line = ctx.record_line;
+    ctx.last_adhesion_at = ctx.record_at;
   }
   // Hours, minutes and seconds, after blanks or commas alike.
-  if (has("orologio") && (!r.read_word(&repetition.word_3) || !r.read_word(&repetition.word_4) ||
-                          !r.read_word(&repetition.word_5))) {
+  if ((mask & keyword::kClock) &&
+      (!r.read_word(&repetition.word_3) || !r.read_word(&repetition.word_4) ||
+       !r.read_word(&repetition.word_5))) {
     return ctx.fail_read();
   }
-  if (has("sabbia") && !r.read_word(&repetition.word_1)) return ctx.fail_read();
-  if (has("segnale")) {
+  if ((mask & keyword::kSand) && !r.read_word(&repetition.word_1)) return ctx.fail_read();
+  if (mask & keyword::kSignal) {
     SignalRecord s;
     if (!ctx.read_record({&s.posizione, &s.sx, &s.s1, &s.s2, &s.s3, &s.rapp, &s.dx, &s.d1, &s.d2,
                           &s.d3, &s.tempo},
                          leave, &o)) {
       return o;
     }
+    if (ctx.warnings()) check_signal_digits(ctx, s);
     const int32_t before = m.error_code;
     memo_segnale(m, s);
     if (m.error_code > 0) return stop_after_builder(ctx, before, s.posizione);
+    if (ctx.warnings()) note_placed(ctx, point_cell(s.posizione), "il segnale");
   }
-  if (has("rallentamento")) {
+  if (mask & keyword::kSlowdown) {
     SlowdownRecord s;
     if (!ctx.read_record({&s.x, &s.v, &s.l, &s.f_tt, &s.f_ta, &s.d_v}, leave, &o)) return o;
     const int32_t before = m.error_code;
     memo_rallentamento(m, s);
     if (m.error_code > 0) return stop_after_builder(ctx, before, s.x);
+    if (ctx.warnings()) note_slowdown(ctx, s);
   }
-  if (has("abbattimento")) {
+  if (mask & keyword::kReduction) {
     int32_t p = 0, w = 0;
     if (!ctx.read_record({&p, &w}, leave, &o)) return o;
     // The cell that holds p, not the one after it; the position check keeps
@@ -117,8 +147,9 @@ ParseOutcome read_train_record(ParseContext& ctx, bool* leave) {
     } else {
       cell.kind = kReductionMarkWithoutValue;
     }
+    if (ctx.warnings()) note_placed(ctx, c, "l'abbattimento di velocità");
   }
-  if (has("stazione")) return read_station(ctx, leave);
+  if (mask & keyword::kStation) return read_station(ctx, leave);
   return ParseOutcome::kRead;
 }
 
@@ -127,7 +158,7 @@ ParseOutcome read_train_record(ParseContext& ctx, bool* leave) {
 ParseOutcome finish_train_text(ParseContext& ctx) {
   TrackModel& m = ctx.model;
   ctx.texts.remove(SourceKind::kTrainText);
-  ctx.record_line = ctx.reader.line();
+  ctx.record_at = ctx.reader.spot();
   if (!ctx.require_cells()) return ParseOutcome::kFailed;
   do {
     if (!write_speed(ctx)) return ParseOutcome::kFailed;
@@ -135,14 +166,22 @@ ParseOutcome finish_train_text(ParseContext& ctx) {
   if (!fill_run(m, &Cell::adhesion, static_cast<uint8_t>(ctx.previous_adhesion),
                 &ctx.adhesion_cursor, int64_t{m.last_cell} - 2)) {
     record_error(m, errors::kFillPastLastCell, ctx.last_adhesion_position, ctx.file,
-                 ctx.last_adhesion_line);
+                 ctx.last_adhesion_at);
     return ParseOutcome::kStopped;
   }
 
   for (int i = kChainageItemFirst; i < kChainageItemFirst + 3; ++i) {
     const Item& change = m.items[static_cast<size_t>(i)];
     if (change.number_1 % 50 != 0 || change.number_2 % 50 != 0) {
-      record_error(m, errors::kChainageNotOn50, {}, ctx.texts.name(SourceKind::kLineText), 0,
+      // The record that gave the item its values, the last one if several.
+      SourceSpot at;
+      for (const ParseContext::ChainageRecord& r : ctx.chainage_records) {
+        if (r.position == change.number_1 && r.chainage == change.number_2 &&
+            r.flag == change.number_3) {
+          at = r.at;
+        }
+      }
+      record_error(m, errors::kChainageNotOn50, {}, ctx.texts.name(SourceKind::kLineText), at,
                    "il cambio di progressiva a " + std::to_string(change.number_1) +
                        " m, progressiva " + std::to_string(change.number_2) +
                        ", non è su un multiplo di 50");
@@ -161,6 +200,14 @@ ParseOutcome read_train_text(ParseContext& ctx) {
   do {
     if (!ctx.read_field()) return ctx.fail_read();
   } while (!ctx.reader.eof() && !contains_any_case(ctx.field_text, "[generale]"));
+  if (ctx.warnings() && !contains_any_case(ctx.field_text, "[generale]")) {
+    // Not a byte of the text is compiled; every cell keeps speed and
+    // adhesion 0.
+    ctx.warn(Warning::kNoGeneral, {1, 1, 0},
+             "il testo del treno non ha \"[generale]\": non ne è compilato nulla");
+  }
+  ctx.block = KeywordBlock::kTrain;
+  ctx.warned.end_values();
   ctx.station_number = 1;
   ctx.speed_cursor = 0;
   ctx.adhesion_cursor = 0;

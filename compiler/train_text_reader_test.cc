@@ -240,7 +240,8 @@ TEST(TrainTextReader, WithoutGeneraleNothingIsReadButTheTailsAndTheCheckRun) {
   ASSERT_EQ(bad.model.diagnostics.size(), 1u);
   const Diagnostic& d = bad.model.diagnostics[0];
   EXPECT_EQ(d.file, "linea.txt");
-  EXPECT_EQ(d.line, 0);
+  // The record, though the chainage changes were put in order after it.
+  EXPECT_EQ(d.at, (SourceSpot{3, 1, 28}));
   EXPECT_EQ(d.position, std::nullopt);
   EXPECT_EQ(d.detail,
             "il cambio di progressiva a 425 m, progressiva 3600, non è su un multiplo di 50");
@@ -393,7 +394,7 @@ TEST(TrainTextReader, StationsMeetTheCaptionSlots) {
   EXPECT_EQ(full.model.error_code, errors::kTooManyStations);
   ASSERT_EQ(full.model.diagnostics.size(), 1u);
   EXPECT_EQ(full.model.diagnostics[0].position, std::nullopt);
-  EXPECT_EQ(full.model.diagnostics[0].line, 64);
+  EXPECT_EQ(full.model.diagnostics[0].at.line, 64);
   EXPECT_EQ(full.model.items[63].text, "S63");
   EXPECT_EQ(full.model.items[64], Item{});
   EXPECT_EQ(full.model.items[65].text, "C15");
@@ -425,7 +426,7 @@ TEST(TrainTextReader, ACode15OfTheLineTextEndsTheTrainTextAtTheFirstBuilder) {
   EXPECT_EQ(train_end.code, 15);
   EXPECT_EQ(train_end.position, 2000);
   EXPECT_EQ(train_end.file, "treno-.txt");
-  EXPECT_EQ(train_end.line, 3);
+  EXPECT_EQ(train_end.at.line, 3);
   EXPECT_EQ(train_end.detail,
             "il testo del treno non è letto oltre questo record: resta l'errore 15 del testo della "
             "linea");
@@ -502,7 +503,7 @@ TEST(TrainTextReader, ErrorsTheirPositionsAndWhatIsDeleted) {
     EXPECT_EQ(d.code, c.code);
     EXPECT_EQ(d.position, c.position);
     EXPECT_EQ(d.file, "treno-.txt");
-    EXPECT_EQ(d.line, c.line);
+    EXPECT_EQ(d.at.line, c.line);
     EXPECT_FALSE(p.line_text_left);
     EXPECT_FALSE(p.train_text_left);
   }
@@ -549,7 +550,7 @@ TEST(TrainTextReader, RunTimeFailuresNameWhatFailed) {
     const Diagnostic& d = m.diagnostics[0];
     EXPECT_EQ(d.position, std::nullopt);
     EXPECT_EQ(d.file, "treno-.txt");
-    EXPECT_EQ(d.line, c.line);
+    EXPECT_EQ(d.at.line, c.line);
     EXPECT_EQ(d.detail, c.detail);
     EXPECT_FALSE(p.line_text_left);
     EXPECT_FALSE(p.train_text_left);

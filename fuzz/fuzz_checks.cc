@@ -4,9 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "compiler/item_reader.h"
 #include "compiler/source_texts.h"
+#include "compiler/warnings.h"
 #include "inspect/dump.h"
 #include "output/cell_file.h"
 #include "output/compiled_outputs.h"
@@ -65,6 +67,29 @@ std::string check_written(const TrackModel& model, MemoryOutputs& outputs, int32
   return "";
 }
 
+// Warnings only describe: with them and without, the files, the codes, the
+// end and the errors are the same.
+std::string check_warnings_change_nothing(const TrackModel& model, const MemoryOutputs& outputs,
+                                          const CompileResult& result, const TrackModel& quiet,
+                                          const MemoryOutputs& quiet_outputs,
+                                          const CompileResult& quiet_result) {
+  if (outputs.files != quiet_outputs.files || outputs.order != quiet_outputs.order) {
+    return "warnings change the compiled files";
+  }
+  if (model.error_code != quiet.error_code || model.error_position != quiet.error_position) {
+    return "warnings change error_code or error_position";
+  }
+  if (result.end != quiet_result.end || result.fatal != quiet_result.fatal) {
+    return "warnings change how the compile ends";
+  }
+  std::vector<Diagnostic> errors;
+  for (const Diagnostic& d : model.diagnostics) {
+    if (d.severity == Severity::kError) errors.push_back(d);
+  }
+  if (errors != quiet.diagnostics) return "warnings change the errors";
+  return "";
+}
+
 }  // namespace
 
 std::string check_compile(std::string_view input, CompileRun* run) {
@@ -83,6 +108,16 @@ std::string check_compile(std::string_view input, CompileRun* run) {
   if (flags & 2) line.reset();
   const int32_t j = (flags & 1) ? 0 : 1;
 
+  // The same compile without warnings, first: it must give the same bytes,
+  // codes and errors.
+  TrackModel quiet;
+  quiet.scenario_name = "Prova";
+  quiet.train_code = "R1";
+  quiet.warnings_enabled = false;
+  MemorySourceTexts quiet_texts(line, train);
+  MemoryOutputs quiet_outputs;
+  const CompileResult quiet_result = memorizza_percorso(j, quiet, quiet_texts, quiet_outputs);
+
   TrackModel& model = run->model;
   model = TrackModel();
   model.scenario_name = "Prova";
@@ -92,9 +127,18 @@ std::string check_compile(std::string_view input, CompileRun* run) {
   run->result = memorizza_percorso(j, model, texts, outputs);
 
   for (const Diagnostic& d : model.diagnostics) {
-    if (error_description(d.code) == "errore sconosciuto") {
+    if (d.severity == Severity::kError && error_description(d.code) == "errore sconosciuto") {
       return "code " + std::to_string(d.code) + " recorded but not described";
     }
+    if (d.severity == Severity::kWarning && !warning_named(d.name)) {
+      return "warning '" + d.name + "' is in no catalogue";
+    }
+    if (d.at.line > 0 && d.at.column < 1) return "a diagnostic with a line has a column";
+  }
+  if (std::string broken = check_warnings_change_nothing(model, outputs, run->result, quiet,
+                                                         quiet_outputs, quiet_result);
+      !broken.empty()) {
+    return broken;
   }
   switch (run->result.end) {
     case CompileEnd::kWritten:

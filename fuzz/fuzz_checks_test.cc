@@ -33,7 +33,9 @@ TEST(FuzzCorpus, EachCompileSeedReachesWhatItsNameSays) {
     CompileRun run;
     EXPECT_EQ(check_compile(read_file(path), &run), "");
     std::set<int> codes;
-    for (const Diagnostic& d : run.model.diagnostics) codes.insert(d.code);
+    for (const Diagnostic& d : run.model.diagnostics) {
+      if (d.severity == Severity::kError) codes.insert(d.code);
+    }
     if (name.starts_with("code-")) {
       const int code = std::stoi(name.substr(5, 3));
       EXPECT_TRUE(codes.count(code)) << "codes: " << ::testing::PrintToString(codes);

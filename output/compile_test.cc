@@ -124,7 +124,7 @@ TEST(Compile, ItemsAreClearedBeforeTheParserRuns) {
   c.model.items[5].text = "left from before";
   c.model.items[85].word_1 = 610;  // would fail check 1250
   c.model.error_code = 16;
-  c.model.diagnostics.push_back({16, std::nullopt, "", 0, ""});
+  c.model.diagnostics.push_back({16, std::nullopt, "", {}, ""});
   MemorySourceTexts texts(bare_line(1000), train({}));
   c.result = memorizza_percorso(1, c.model, texts, c.outputs);
   EXPECT_EQ(c.result.end, CompileEnd::kWritten);
@@ -167,7 +167,10 @@ TEST(Compile, APassErrorIsRecordedAndTheFilesWritten) {
   EXPECT_EQ(marks, (std::vector<int>{57, 58, 83, 90, 96, 108, 113}));
   ASSERT_EQ(c.model.diagnostics.size(), 1u);
   EXPECT_EQ(c.model.diagnostics[0],
-            (Diagnostic{errors::kNoRoomBeforeSignal, 3050, "treno-.txt", 0,
+            (Diagnostic{errors::kNoRoomBeforeSignal,
+                        3050,
+                        "treno-.txt",
+                        {},
                         "segnale alla cella 61, avviso di rallentamento alla cella 77"}));
   EXPECT_EQ(c.model.error_code, errors::kNoRoomBeforeSignal);
   ASSERT_EQ(c.outputs.order.size(), 3u);
@@ -287,8 +290,10 @@ TEST(Compile, ACurvePastThePlanEndOnTheLongestRoutes) {
                          train({}));
     ASSERT_EQ(r.result.end, CompileEnd::kWritten);
     EXPECT_EQ(r.model.error_code, c.code);
-    ASSERT_EQ(r.model.diagnostics.size(), 1u);
-    EXPECT_EQ(r.model.diagnostics[0].position, c.position);
+    // The curve lies past the route's end too: a warning before the error.
+    ASSERT_EQ(r.model.diagnostics.size(), 2u);
+    EXPECT_EQ(r.model.diagnostics[0].name, "oltre-la-fine");
+    EXPECT_EQ(r.model.diagnostics[1].position, c.position);
     EXPECT_EQ(r.model.error_position, c.position.value_or(0));
     const std::string& plan = r.outputs.files[OutputKind::kLinePlan];
     EXPECT_EQ(plan.size(), c.plan_size);

@@ -32,7 +32,7 @@ class Passes {
     cell(n).value_a = kReductionValue;
   }
   void error(int32_t code, int64_t n, std::string detail) {
-    record_error(m_, code, static_cast<int32_t>(n * 50), file_, 0, std::move(detail));
+    record_error(m_, code, static_cast<int32_t>(n * 50), file_, {}, std::move(detail));
   }
   static std::string cell_name(int64_t n) { return "cella " + std::to_string(n); }
 

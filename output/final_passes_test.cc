@@ -248,7 +248,10 @@ TEST(FinalPasses, ErrorsPointAtTheTrainText) {
   cell_passes(m, "T_R1-.txt");
   ASSERT_FALSE(m.diagnostics.empty());
   EXPECT_EQ(m.diagnostics.back(),
-            (Diagnostic{11, 2500, "T_R1-.txt", 0,
+            (Diagnostic{11,
+                        2500,
+                        "T_R1-.txt",
+                        {},
                         "segnale alla cella 50, avviso di rallentamento alla cella 60"}));
   EXPECT_EQ(m.error_position, 2500);
 }
