@@ -5,6 +5,10 @@
 //                     in a fresh process: its texts generated in memory,
 //                     compiled, the three files written to disk;
 //   MaxLineCompile    the same compile repeated in one process, texts ready;
+//   MaxLineWarnings   the compile alone, in memory and with no file written,
+//                     with warnings and without in turn: with_ms and
+//                     without_ms are the CPU time of each, overhead_pct what
+//                     looking for warnings costs;
 //   CarriedReport     scengen report on the carried run's files, a process;
 //   MaxLineReport     scengen report on the maximum line's files.
 // The process runs report their peak memory (maximum resident set) as
@@ -15,6 +19,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -111,6 +116,59 @@ void MaxLineCompile(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(MaxLineCompile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Outputs that take nothing: the compile without the writing of its files.
+class DiscardOutputs : public CompiledOutputs {
+ public:
+  bool write(OutputKind, const ProduceBytes&, std::string*) override { return true; }
+};
+
+double cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// One compile of the maximum line in memory; its CPU seconds, or -1 when it
+// does not compile cleanly.
+double compile_in_memory(const std::string& line, const std::string& train, bool warnings) {
+  TrackModel model;
+  model.scenario_name = "Massima";
+  model.train_code = "M1";
+  model.warnings_enabled = warnings;
+  MemorySourceTexts texts(line, train);
+  DiscardOutputs outputs;
+  const int32_t j = 1;
+  const double start = cpu_seconds();
+  const CompileResult result = memorizza_percorso(j, model, texts, outputs);
+  const double spent = cpu_seconds() - start;
+  return result.end == CompileEnd::kWritten && model.diagnostics.empty() ? spent : -1;
+}
+
+void MaxLineWarnings(benchmark::State& state) {
+  const std::string line = bench::max_line_text();
+  const std::string train = bench::max_train_text();
+  double with = 0, without = 0;
+  bool first_with = false;
+  for (auto _ : state) {
+    // The two in turn, each first every other time, so that neither gains
+    // from going second.
+    first_with = !first_with;
+    const double a = compile_in_memory(line, train, first_with);
+    const double b = compile_in_memory(line, train, !first_with);
+    if (a < 0 || b < 0) {
+      state.SkipWithError("the maximum line did not compile cleanly");
+      break;
+    }
+    (first_with ? with : without) += a;
+    (first_with ? without : with) += b;
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["with_ms"] = with / n * 1e3;
+  state.counters["without_ms"] = without / n * 1e3;
+  state.counters["overhead_pct"] = without > 0 ? (with / without - 1) * 100 : 0;
+}
+BENCHMARK(MaxLineWarnings)->Unit(benchmark::kMillisecond)->MinTime(5);
 
 // `scengen report` on the files in `dir`, as a process, repeated; page_kB is
 // the size of the page `name`.
