@@ -3,7 +3,9 @@
 // compiler/: the scenario compiler. The item reader of the two source
 // texts, the parser that reads the line text and then the train text, the
 // drawing of the track plan and the record builders that turn records into
-// cells and items, all over the TrackModel below. It uses nothing but the
+// cells and items, all over the TrackModel below; and the diagnostics the
+// parser gives on the way: errors, warnings (warnings.h, with their checks
+// in keyword_checks.h and record_checks.h) and notes. It uses nothing but the
 // standard library; output/ and everything above it use it.
 //
 // The whole working state of the compiler: the cell array, the item table,

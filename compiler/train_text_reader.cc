@@ -208,6 +208,7 @@ ParseOutcome read_train_text(ParseContext& ctx) {
   }
   ctx.block = KeywordBlock::kTrain;
   ctx.warned.end_values();
+  ctx.warned.quiet_line = 0;  // a line number of the line text
   ctx.station_number = 1;
   ctx.speed_cursor = 0;
   ctx.adhesion_cursor = 0;

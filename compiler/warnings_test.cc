@@ -151,6 +151,12 @@ TEST(Warnings, TheCatalogue) {
         "resto della riga è letto come altri elementi [virgola]",
         "linea.txt:4:27: nota: tra virgolette il testo resta intero: \"(Galleria ) (Monte, "
         "Rosso) (300)\""}},
+      {"the quiet rest of a line of the line text is no line of the train text",
+       {.line = "cartello_indicatore, 750, (A, B)\r\n", .train = "xyz\r\n"},
+       {"linea.txt:4:27: avviso: il cartello '(A' finisce alla virgola: il resto della riga è "
+        "letto come altri elementi [virgola]",
+        "linea.txt:4:27: nota: tra virgolette il testo resta intero: \"(A, B)\"",
+        "treno-.txt:4:1: avviso: 'xyz' non è una parola chiave: ignorato [parola-sconosciuta]"}},
       {"a keyword item that reads two records",
        {.line = "pendenza curvas4, 700, 13, 800, 400\r\n"},
        {"linea.txt:4:1: avviso: 'pendenza curvas4' contiene le parole chiave di 2 record "

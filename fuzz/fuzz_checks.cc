@@ -67,6 +67,18 @@ std::string check_written(const TrackModel& model, MemoryOutputs& outputs, int32
   return "";
 }
 
+// The compile of scenario "Prova", train "R1", into a fresh model.
+CompileResult compile_texts(const std::optional<std::string>& line,
+                            const std::optional<std::string>& train, int32_t j, bool warnings,
+                            TrackModel* model, MemoryOutputs* outputs) {
+  *model = TrackModel();
+  model->scenario_name = "Prova";
+  model->train_code = "R1";
+  model->warnings_enabled = warnings;
+  MemorySourceTexts texts(line, train);
+  return memorizza_percorso(j, *model, texts, *outputs);
+}
+
 // Warnings only describe: with them and without, the files, the codes, the
 // end and the errors are the same.
 std::string check_warnings_change_nothing(const TrackModel& model, const MemoryOutputs& outputs,
@@ -111,20 +123,12 @@ std::string check_compile(std::string_view input, CompileRun* run) {
   // The same compile without warnings, first: it must give the same bytes,
   // codes and errors.
   TrackModel quiet;
-  quiet.scenario_name = "Prova";
-  quiet.train_code = "R1";
-  quiet.warnings_enabled = false;
-  MemorySourceTexts quiet_texts(line, train);
   MemoryOutputs quiet_outputs;
-  const CompileResult quiet_result = memorizza_percorso(j, quiet, quiet_texts, quiet_outputs);
+  const CompileResult quiet_result = compile_texts(line, train, j, false, &quiet, &quiet_outputs);
 
   TrackModel& model = run->model;
-  model = TrackModel();
-  model.scenario_name = "Prova";
-  model.train_code = "R1";
-  MemorySourceTexts texts(std::move(line), std::move(train));
   MemoryOutputs outputs;
-  run->result = memorizza_percorso(j, model, texts, outputs);
+  run->result = compile_texts(line, train, j, true, &model, &outputs);
 
   for (const Diagnostic& d : model.diagnostics) {
     if (d.severity == Severity::kError && error_description(d.code) == "errore sconosciuto") {
