@@ -157,6 +157,7 @@ ExitStatus compile_command(const CommandLine& cl, Console& console, std::ostream
   if (!cl.json) return report_compile(result, model, report, console, err);
 
   for (const Diagnostic& d : model.diagnostics) out << json_diagnostic(d);
+  for (const Diagnostic& note : result.fatal_notes) out << json_diagnostic(note);
   std::vector<std::string> written;
   for (const auto& path : outputs.written()) written.push_back(path.string());
   out << JsonLine()

@@ -333,7 +333,7 @@ TEST(CompileCommand, WarningsAsJsonLines) {
   }
 }
 
-TEST(CompileCommand, AFatalCheckStillStopsWithItsOwnMessage) {
+TEST(CompileCommand, AFatalCheckStopsWithItsOwnMessageAndANoteOnWhy) {
   TempDir tmp;
   write_file(tmp / "Prova_linea.txt", crlf(kTinyLine));
   // A slowdown at metre 0 takes cell 1, which the final step stamps: 1250.
@@ -345,14 +345,23 @@ TEST(CompileCommand, AFatalCheckStillStopsWithItsOwnMessage) {
         std::string("compile Prova_linea.txt Prova_R1-.txt --out o") + (as_json ? " --json" : ""),
         tmp.path());
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, " Errore n. 1250\n");
+    const std::string why =
+        "la cella 1 ha già value_a = 30, che deve essere 0 per il timbro 5121: contiene l'inizio "
+        "di un rallentamento a 30 km/h (da questo record); un oggetto tra 0 e 24 m finisce "
+        "nella cella 1";
     if (as_json) {
+      EXPECT_EQ(r.err, " Errore n. 1250\n");
       const std::vector<json> lines = json_lines(r.out);
-      ASSERT_EQ(lines.size(), 1u);
+      ASSERT_EQ(lines.size(), 2u);
+      EXPECT_EQ(lines[0]["severity"], "nota");
+      EXPECT_EQ(lines[0]["file"], "Prova_R1-.txt");
+      EXPECT_EQ(lines[0]["line"], 6);
+      EXPECT_EQ(lines[0]["message"], why);
       EXPECT_EQ(
-          lines[0],
+          lines[1],
           json::parse(R"({"error_code":0,"error_position":0,"fatal":1250,"files_written":[]})"));
     } else {
+      EXPECT_EQ(r.err, " Errore n. 1250\nProva_R1-.txt:6:1: nota: " + why + "\n");
       EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(std::filesystem::exists(tmp / "o/Prova_R1.dat"));

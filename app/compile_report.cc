@@ -29,14 +29,24 @@ void drop_silenced_warnings(std::vector<Diagnostic>& diagnostics, bool all,
 
 ExitStatus report_compile(const CompileResult& result, const TrackModel& model,
                           const ReportOptions& options, Console& console, std::string* err) {
+  // A failed final check is said first, with the notes on why, and then
+  // what the parser found.
+  const bool fatal = result.end == CompileEnd::kFatal;
+  if (fatal) {
+    console.report(errore_message(result.fatal));
+    for (const Diagnostic& note : result.fatal_notes) {
+      console.report_lines(render_diagnostic(note, options.rendering, options.sources));
+    }
+  }
   for (const Diagnostic& d : model.diagnostics) {
     console.report_lines(render_diagnostic(d, options.rendering, options.sources));
   }
-  return compile_end(result, model, options.warnings_are_errors, console, err);
+  return compile_end(result, model, options.warnings_are_errors, console, err, fatal);
 }
 
 ExitStatus compile_end(const CompileResult& result, const TrackModel& model,
-                       bool warnings_are_errors, Console& console, std::string* err) {
+                       bool warnings_are_errors, Console& console, std::string* err,
+                       bool fatal_shown) {
   err->clear();
   switch (result.end) {
     case CompileEnd::kWritten:
@@ -50,7 +60,7 @@ ExitStatus compile_end(const CompileResult& result, const TrackModel& model,
       *err = "the line has no cells to compile: no data file written";
       return ExitStatus::kStopped;
     case CompileEnd::kFatal:
-      console.report(errore_message(result.fatal));
+      if (!fatal_shown) console.report(errore_message(result.fatal));
       return ExitStatus::kStopped;
     case CompileEnd::kWriteFailed:
       *err = result.write_error;

@@ -2,8 +2,8 @@
 
 // How the end of a compile reaches the user: the diagnostics the author
 // wants to hear of, each on the console as the terminal allows it, then the
-// exit status. A failed final check prints its own message only
-// (" Errore n. 1250") and stops the run.
+// exit status. A failed final check prints its own message (" Errore n.
+// 1250") first, with notes on what held the field, and stops the run.
 
 #include <string>
 #include <string_view>
@@ -49,9 +49,10 @@ ExitStatus report_compile(const CompileResult& result, const TrackModel& model,
                           const ReportOptions& options, Console& console, std::string* err);
 
 // The same without the diagnostics, for callers that give them another way
-// (compile --json): the fatal message, the --werror line, *err and the exit
-// status.
+// (compile --json): the fatal message (unless `fatal_shown`), the --werror
+// line, *err and the exit status.
 ExitStatus compile_end(const CompileResult& result, const TrackModel& model,
-                       bool warnings_are_errors, Console& console, std::string* err);
+                       bool warnings_are_errors, Console& console, std::string* err,
+                       bool fatal_shown = false);
 
 }  // namespace scengen

@@ -91,7 +91,7 @@ TEST(CompileReport, EveryEndItsStatusAndItsWords) {
        ExitStatus::kStopped,
        "T_linea.txt: errore 101: il testo della linea non esiste\n",
        "the line has no cells to compile: no data file written"},
-      // The fatal message alone, with its leading blank; nothing for main to add.
+      // The fatal message first, with its leading blank; nothing for main to add.
       {"a failed check",
        {CompileEnd::kFatal, "1250", ""},
        clean,
@@ -104,7 +104,7 @@ TEST(CompileReport, EveryEndItsStatusAndItsWords) {
        two,
        false,
        ExitStatus::kStopped,
-       two_lines + " Errore n. 1251\n",
+       " Errore n. 1251\n" + two_lines,
        ""},
       // A stop outranks --werror, which adds no line then.
       {"warnings, then a failed check under --werror",
@@ -112,7 +112,7 @@ TEST(CompileReport, EveryEndItsStatusAndItsWords) {
        warned,
        true,
        ExitStatus::kStopped,
-       warned_lines + " Errore n. 1251\n",
+       " Errore n. 1251\n" + warned_lines,
        ""},
       {"a file not written",
        {CompileEnd::kWriteFailed, "", "cannot write x.dat: Is a directory"},

@@ -125,7 +125,7 @@ ParseOutcome place_caption(ParseContext& ctx, int32_t p) {
   if (c < 0) return ctx.stop(errors::kBeforeFirstCell, p);
   if (!has_cell(m, c)) return ctx.stop(errors::kBeyondLastCell, p);
   Cell& cell = m.cells[static_cast<size_t>(c)];
-  if (!is_free(cell)) return ctx.stop(errors::kCaptionCellTaken, p);
+  if (!is_free(cell)) return ctx.stop(errors::kCaptionCellTaken, p, {}, c);
   // Slots 80 down to 0: the 81st caption takes item 0, an 82nd has none.
   if (ctx.caption_slot < 0) return ctx.stop(errors::kTooManyCaptions, p);
   if (!ctx.store_text(&m.items[static_cast<size_t>(ctx.caption_slot)].text)) {
@@ -133,7 +133,7 @@ ParseOutcome place_caption(ParseContext& ctx, int32_t p) {
   }
   cell.kind = kCaption;
   cell.value_a = static_cast<int16_t>(ctx.caption_slot);
-  if (ctx.warnings()) note_placed(ctx, c, "il cartello");
+  ctx.hold(c);
   --ctx.caption_slot;
   return ParseOutcome::kRead;
 }
@@ -177,8 +177,11 @@ ParseOutcome read_positioned_record(ParseContext& ctx, bool* leave) {
     }
     std::string failure;
     if (!memo_indicatori_v_max(m, b, &failure)) return ctx.fail(failure);
+    if (m.error_code == errors::kIndicatorCellTaken) {
+      return ctx.stop(m.error_code, b.posizione, {}, point_cell(b.posizione));
+    }
     if (m.error_code > 0) return ctx.stop(m.error_code, b.posizione);
-    if (ctx.warnings()) note_placed(ctx, point_cell(b.posizione), "gli indicatori di velocità");
+    ctx.hold(point_cell(b.posizione));
   }
   if (mask & keyword::kCaption) {
     // The caption's text item comes before the position check.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "compiler/cell_holders.h"
 #include "compiler/error_codes.h"
 #include "compiler/keyword_checks.h"
 #include "compiler/record_checks.h"
@@ -97,11 +98,17 @@ ParseOutcome ParseContext::fail(std::string what) {
   return ParseOutcome::kFailed;
 }
 
-ParseOutcome ParseContext::stop(int32_t code, std::optional<int32_t> position, std::string detail) {
+ParseOutcome ParseContext::stop(int32_t code, std::optional<int32_t> position, std::string detail,
+                                std::optional<int64_t> taken) {
   texts.remove(current);
   Diagnostic& d = record_error(model, code, position, file, record_at, std::move(detail));
+  if (taken) note_holder(model, d, *taken);
   note_unread(d, /*text_only=*/false);
   return ParseOutcome::kStopped;
+}
+
+void ParseContext::hold(int64_t cell) {
+  hold_cell(model, cell, current == SourceKind::kLineText ? 0 : 1, record_at);
 }
 
 void ParseContext::note_unread(Diagnostic& d, bool text_only) const {

@@ -28,8 +28,8 @@ enum class ParseOutcome {
 };
 
 // Warnings that span records: an unknown item with the values after it
-// folded in, the curves passed over without the plan, the objects a station
-// stop may cover and the last curve drawn.
+// folded in, the curves passed over without the plan and the last curve
+// drawn.
 struct WarningState {
   std::optional<size_t> unknown;  // the unknown-item warning still taking values
   int unknown_values = 0;
@@ -50,14 +50,6 @@ struct WarningState {
   bool third_comment = false;
   std::optional<size_t> curves_ignored;
   int curves = 0;
-  // The point objects placed, each with its cell and record, in order.
-  struct Placed {
-    int64_t cell;
-    const char* what;  // "il segnale"
-    SourceKind text;
-    SourceSpot at;
-  };
-  std::vector<Placed> placed;
   int64_t curve_end = -1;      // last metre of the last curve record; -1 before one
   bool gradient_seen = false;  // a record of each run read already
   bool speed_seen = false;
@@ -144,7 +136,13 @@ struct ParseContext {
   ParseOutcome fail(std::string what);
   // The orderly error exit: closes and deletes the text being read, records
   // the code (with its position where it has one) at the current record.
-  ParseOutcome stop(int32_t code, std::optional<int32_t> position, std::string detail = {});
+  // With `taken`, the error is about that cell, and a note says what holds
+  // it.
+  ParseOutcome stop(int32_t code, std::optional<int32_t> position, std::string detail = {},
+                    std::optional<int64_t> taken = std::nullopt);
+  // The record being read wrote cell `cell`'s kind: kept, for the notes of
+  // later errors about it.
+  void hold(int64_t cell);
   // The note on an error that ends the reading: how many lines of the text
   // are left unread, and, unless `text_only`, that an error in the line text
   // leaves the train text unread too.

@@ -9,6 +9,7 @@ namespace scengen {
 
 void memorizza_dati(TrackModel& model, SourceTexts& texts) {
   ParseContext ctx(model, texts);
+  model.text_names = {texts.name(SourceKind::kLineText), texts.name(SourceKind::kTrainText)};
   model.items[kBackgroundItem].text = model.scenario_name;
   model.items[kRepetitionItem].text = model.train_code;
 

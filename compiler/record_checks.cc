@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "compiler/cell_holders.h"
+
 namespace scengen {
 namespace {
 
@@ -178,28 +180,18 @@ void check_name(ParseContext& ctx, const char* what) {
   }
 }
 
-void note_placed(ParseContext& ctx, int64_t cell, const char* what) {
-  ctx.warned.placed.push_back({cell, what, ctx.current, ctx.record_at});
-}
-
 void check_stop_cell(ParseContext& ctx, int64_t cell, int32_t station, const std::string& name) {
   if (is_free(ctx.model.cells[static_cast<size_t>(cell)])) return;
-  const WarningState::Placed* object = nullptr;
-  for (auto it = ctx.warned.placed.rbegin(); it != ctx.warned.placed.rend(); ++it) {
-    if (it->cell == cell) {
-      object = &*it;
-      break;
-    }
-  }
-  const std::string what = object ? object->what : "l'oggetto";
   const size_t index =
       ctx.warn(Warning::kStopOverObject, ctx.record_at,
                "la fermata della stazione " + std::to_string(station) + " " + in_quotes(name) +
-                   " va nella " + cell_word(cell) + " e cancella " + what + " che vi stava");
-  if (object) {
+                   " va nella " + cell_word(cell) + " e cancella " +
+                   describe_cell(ctx.model, cell) + " che vi stava");
+  const CellHolder holder = holder_of(ctx.model, cell);
+  if (holder.by == CellHolder::kRecord) {
     Diagnostic& d = ctx.model.diagnostics[index];
-    add_note(d, object->at, "questo record ve l'ha messo");
-    d.notes.back().file = ctx.texts.name(object->text);
+    add_note(d, holder.at, "questo record ve l'ha messo");
+    d.notes.back().file = ctx.model.text_names[holder.text];
   }
 }
 

@@ -47,9 +47,6 @@ void check_curve(ParseContext& ctx, int64_t s, int64_t d, int64_t cursor);
 // or being a keyword because a field before it is missing.
 void check_name(ParseContext& ctx, const char* what);
 
-// A point object went into cell `cell` by the record being read.
-void note_placed(ParseContext& ctx, int64_t cell, const char* what);
-
 // A station's stop is about to be written into cell `cell`, whatever it
 // holds.
 void check_stop_cell(ParseContext& ctx, int64_t cell, int32_t station, const std::string& name);

@@ -95,8 +95,8 @@ ParseOutcome read_station(ParseContext& ctx, bool* leave) {
     if (stop <= 1) return ctx.stop(errors::kStopCellTooEarly, {});
     if (ctx.warnings()) {
       check_stop_cell(ctx, round_even(stop), ctx.station_number, item.text);
-      note_placed(ctx, round_even(stop), "la fermata di un'altra stazione");
     }
+    ctx.hold(round_even(stop));
     Cell& cell = m.cells[static_cast<size_t>(round_even(stop))];
     cell.kind = kStationStop;
     cell.value_a = static_cast<int16_t>(ctx.station_number);

@@ -135,6 +135,20 @@ class TrackPlan {
   std::vector<double, HugePageAllocator<double>> values_;
 };
 
+// The record (text and keyword item) that wrote the cell's kind last, or the
+// pass over the cells that did, for the record it did it for.
+struct CellHolder {
+  enum By : uint8_t {
+    kNobody,           // a plain cell, or one written when nothing was kept
+    kRecord,           // the record at `at`
+    kPassForSignal,    // a reduction mark the passes set for the signal at `at`
+    kPassForSlowdown,  // ... for the slowdown at `at`
+  };
+  By by = kNobody;
+  uint8_t text = 0;  // index into TrackModel::text_names
+  SourceSpot at;
+};
+
 struct TrackModel {
   // Coordinate 0 of metres 0..plan_last_metre, then coordinate 1 of the same
   // metres: the order the line plan file keeps. Empty until the route length
@@ -157,6 +171,16 @@ struct TrackModel {
   // Whether the parser looks for what deserves a warning. Off, the compile
   // is the same byte for byte, only quicker by the looking.
   bool warnings_enabled = true;
+  // Whether the compiler keeps what explains its errors: which record wrote
+  // each cell (holders, one a cell once sized) and the reading on after an
+  // error that stops the compile. Off, the compile is the same byte for byte.
+  bool explain_enabled = true;
+  std::vector<CellHolder> holders;
+  // The names of the line text and the train text, for the holders' notes.
+  std::array<std::string, 2> text_names;
+  // How many errors the reading on after a stop reports in each text; 0
+  // for no limit.
+  int max_errors = 20;
 };
 
 // Round half to even in the default rounding mode: 2.5 gives 2, 3.5 gives 4,

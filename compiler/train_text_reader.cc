@@ -1,5 +1,6 @@
 #include "compiler/train_text_reader.h"
 
+#include <optional>
 #include <string>
 
 #include "compiler/error_codes.h"
@@ -29,29 +30,52 @@ bool write_speed(ParseContext& ctx) {
 
 // After a builder call that left error_code above 0: the builder's own code,
 // or a code 15 that the line text left, which the builder did not touch and
-// which ends the train text at this record all the same.
-ParseOutcome stop_after_builder(ParseContext& ctx, int32_t code_before, int32_t position) {
+// which ends the train text at this record all the same. `taken` is the
+// cell a taken-cell code is about.
+ParseOutcome stop_after_builder(ParseContext& ctx, int32_t code_before, int32_t position,
+                                std::optional<int64_t> taken = std::nullopt) {
   const int32_t code = ctx.model.error_code;
-  if (code != code_before) return ctx.stop(code, position);
+  if (code != code_before) return ctx.stop(code, position, {}, taken);
   return ctx.stop(code, position,
                   "il testo del treno non è letto oltre questo record: resta l'errore " +
                       std::to_string(code) + " del testo della linea");
 }
 
 // The cells a slowdown took, as memo_rallentamento lays them out: the
-// approach cells and the warning board only beyond 1500 m.
-void note_slowdown(ParseContext& ctx, const SlowdownRecord& s) {
+// warning board and the approach cells only beyond 1500 m. With code 20 the
+// boards are written and the approach cells are not.
+void hold_slowdown(ParseContext& ctx, const SlowdownRecord& s, bool approach) {
   const int64_t x = s.x;
   if (x > 1500) {
-    note_placed(ctx, point_cell(x - 1200), "l'avviso di rallentamento");
-    if (s.f_ta != 0) {
-      for (int64_t i = 0; i < 4; ++i) {
-        note_placed(ctx, run_cell(x - 1200) - i, "l'avvicinamento di un rallentamento");
-      }
+    ctx.hold(point_cell(x - 1200));
+    if (s.f_ta != 0 && approach) {
+      for (int64_t i = 0; i < 4; ++i) ctx.hold(run_cell(x - 1200) - i);
     }
   }
-  note_placed(ctx, point_cell(x), "l'inizio del rallentamento");
-  note_placed(ctx, point_cell(x + int64_t{s.l}), "la fine del rallentamento");
+  ctx.hold(point_cell(x));
+  ctx.hold(point_cell(x + int64_t{s.l}));
+}
+
+// The cell a slowdown's taken-cell code is about: the warning board's, the
+// start's, the end's, or the first approach cell that is taken.
+std::optional<int64_t> slowdown_cell_taken(const TrackModel& m, const SlowdownRecord& s) {
+  const int64_t x = s.x;
+  switch (m.error_code) {
+    case errors::kWarningCellTaken:
+      return point_cell(x - 1200);
+    case errors::kSlowdownStartTaken:
+      return point_cell(x);
+    case errors::kSlowdownEndTaken:
+      return point_cell(x + int64_t{s.l});
+    case errors::kApproachCellTaken:
+      for (int64_t i = 0; i < 4; ++i) {
+        const int64_t c = run_cell(x - 1200) - i;
+        if (!is_free(m.cells[static_cast<size_t>(c)])) return c;
+      }
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
 }
 
 // One record: every test is made on the same keyword item, in this order,
@@ -121,16 +145,24 @@ ParseOutcome read_train_record(ParseContext& ctx, bool* leave) {
     if (ctx.warnings()) check_signal_digits(ctx, s);
     const int32_t before = m.error_code;
     memo_segnale(m, s);
-    if (m.error_code > 0) return stop_after_builder(ctx, before, s.posizione);
-    if (ctx.warnings()) note_placed(ctx, point_cell(s.posizione), "il segnale");
+    if (m.error_code > 0) {
+      const bool taken = m.error_code == errors::kSignalCellTaken;
+      return stop_after_builder(
+          ctx, before, s.posizione,
+          taken ? std::optional<int64_t>(point_cell(s.posizione)) : std::nullopt);
+    }
+    ctx.hold(point_cell(s.posizione));
   }
   if (mask & keyword::kSlowdown) {
     SlowdownRecord s;
     if (!ctx.read_record({&s.x, &s.v, &s.l, &s.f_tt, &s.f_ta, &s.d_v}, leave, &o)) return o;
     const int32_t before = m.error_code;
     memo_rallentamento(m, s);
-    if (m.error_code > 0) return stop_after_builder(ctx, before, s.x);
-    if (ctx.warnings()) note_slowdown(ctx, s);
+    if (m.error_code == errors::kApproachCellTaken) hold_slowdown(ctx, s, false);
+    if (m.error_code > 0) {
+      return stop_after_builder(ctx, before, s.x, slowdown_cell_taken(m, s));
+    }
+    hold_slowdown(ctx, s, true);
   }
   if (mask & keyword::kReduction) {
     int32_t p = 0, w = 0;
@@ -140,14 +172,14 @@ ParseOutcome read_train_record(ParseContext& ctx, bool* leave) {
     const int64_t c = run_cell(p);
     if (c < 0) return ctx.stop(errors::kBeforeFirstCell, p);
     Cell& cell = m.cells[static_cast<size_t>(c)];
-    if (!is_free(cell)) return ctx.stop(errors::kReductionCellTaken, p);
+    if (!is_free(cell)) return ctx.stop(errors::kReductionCellTaken, p, {}, c);
     if (w > 0) {
       cell.kind = kReductionMark;
       cell.value_a = static_cast<int16_t>(w);
     } else {
       cell.kind = kReductionMarkWithoutValue;
     }
-    if (ctx.warnings()) note_placed(ctx, c, "l'abbattimento di velocità");
+    ctx.hold(c);
   }
   if (mask & keyword::kStation) return read_station(ctx, leave);
   return ParseOutcome::kRead;

@@ -11,6 +11,7 @@
 #include "output/compile.h"
 #include "output/compiled_outputs.h"
 #include "output/error_report.h"
+#include "test/diagnostic_lines.h"
 
 namespace scengen {
 namespace {
@@ -49,12 +50,7 @@ Compiled compile(const Texts& t, bool warnings = true) {
 }
 
 std::vector<std::string> lines_of(const TrackModel& model) {
-  std::vector<std::string> lines;
-  for (const Diagnostic& d : model.diagnostics) {
-    lines.push_back(format_diagnostic(d));
-    for (const Diagnostic& note : d.notes) lines.push_back(format_diagnostic(note));
-  }
-  return lines;
+  return testing::diagnostic_lines(model.diagnostics);
 }
 
 constexpr const char* kStation =
@@ -203,7 +199,7 @@ TEST(Warnings, TheCatalogue) {
       {"a station stop over a caption",
        {.line = "cartello_indicatore, 1050, (Ponte)\r\n", .train = kStation},
        {"treno-.txt:4:1: avviso: la fermata della stazione 1 'Borgo' va nella cella 22 e "
-        "cancella il cartello che vi stava [fermata-sovrascrive]",
+        "cancella il cartello '(Ponte)' che vi stava [fermata-sovrascrive]",
         "linea.txt:4:1: nota: questo record ve l'ha messo"}},
       {"a record past the route's end",
        {.line = "pendenza, 12000, 5\r\n"},
@@ -212,6 +208,7 @@ TEST(Warnings, TheCatalogue) {
       {"an error in the line text: the rest is not read, nor the train text",
        {.line = "cartello_indicatore, 750, (A)\r\ncartello_indicatore, 760, (B)\r\n"},
        {"linea.txt:5:1: errore 6: cartello indicatore su una cella già occupata, a 760 m",
+        "linea.txt:4:1: nota: la cella 16 contiene il cartello '(A)' (da questo record)",
         "linea.txt:5:1: nota: il resto del testo non è letto (1 riga), né il testo del treno"}},
       {"a record past the cells ends its own text only",
        {.line = "pendenza, 20000, 5\r\n\r\n"},

@@ -1,5 +1,6 @@
 #include "output/compile.h"
 
+#include "compiler/cell_holders.h"
 #include "compiler/parser.h"
 #include "output/cell_file.h"
 #include "output/final_passes.h"
@@ -10,17 +11,61 @@
 namespace scengen {
 namespace {
 
+// The note on a field of item 85 that a check found not clear.
+Diagnostic item_note(const char* field, int64_t value, const char* for_what) {
+  Diagnostic note;
+  note.severity = Severity::kNote;
+  note.detail = std::string("l'elemento 85 ha già ") + field + " = " + std::to_string(value) +
+                ", che deve essere 0 per " + for_what;
+  return note;
+}
+
+// The note on a field of cell 1 that a check found not clear: what holds
+// the cell, at its record, and which positions land there.
+Diagnostic cell_note(const TrackModel& model, const char* field, int64_t value,
+                     const char* for_what) {
+  Diagnostic with;
+  note_holder(model, with, 1);
+  Diagnostic note = std::move(with.notes.front());
+  const uint8_t kind = model.cells[1].kind;
+  const char* lands = kind == kReductionMark || kind == kReductionMarkWithoutValue
+                          ? "un abbattimento di velocità tra 26 e 74 m"
+                          : "un oggetto tra 0 e 24 m";
+  note.detail = std::string("la cella 1 ha già ") + field + " = " + std::to_string(value) +
+                ", che deve essere 0 per " + for_what + ": " +
+                note.detail.substr(note.detail.find("contiene")) + "; " + lands +
+                " finisce nella cella 1";
+  return note;
+}
+
 // Item 85's word_1 and cell 1's value_a must still be clear before they get
 // the stamps 610 and 5121; item 85's number_4 and cell 1's value_b before
 // they get the codes. A record the parser put there (a slowdown at metre 0,
-// say) fails the check. Returns the failed check's number, or "".
-std::string stamp_and_code(TrackModel& model) {
+// say) fails the check. Returns the failed check's number, or "", and adds
+// a note for each field that was not clear.
+std::string stamp_and_code(TrackModel& model, std::vector<Diagnostic>* notes) {
   Item& background = model.items[kBackgroundItem];
   Cell& cell_1 = model.cells[1];
-  if (background.word_1 != 0 || cell_1.value_a != 0) return "1250";
+  if (background.word_1 != 0 || cell_1.value_a != 0) {
+    if (background.word_1 != 0) {
+      notes->push_back(item_note("word_1", background.word_1, "il timbro 610"));
+    }
+    if (cell_1.value_a != 0) {
+      notes->push_back(cell_note(model, "value_a", cell_1.value_a, "il timbro 5121"));
+    }
+    return "1250";
+  }
   background.word_1 = 610;
   cell_1.value_a = 5121;
-  if (background.number_4 != 0 || cell_1.value_b != 0) return "1251";
+  if (background.number_4 != 0 || cell_1.value_b != 0) {
+    if (background.number_4 != 0) {
+      notes->push_back(item_note("number_4", background.number_4, "il codice dello scenario"));
+    }
+    if (cell_1.value_b != 0) {
+      notes->push_back(cell_note(model, "value_b", cell_1.value_b, "il codice dello scenario"));
+    }
+    return "1251";
+  }
   background.number_4 = codice_gara_st(model);
   cell_1.value_b = static_cast<int16_t>(codice_gara_og(model));
   return "";
@@ -45,8 +90,9 @@ CompileResult memorizza_percorso(const int32_t& j, TrackModel& model, SourceText
   if (model.cells.size() < 2) return {CompileEnd::kNoCells, "", ""};
 
   cell_passes(model, texts.name(SourceKind::kTrainText));
-  if (std::string fatal = stamp_and_code(model); !fatal.empty()) {
-    return {CompileEnd::kFatal, fatal, ""};
+  std::vector<Diagnostic> notes;
+  if (std::string fatal = stamp_and_code(model, &notes); !fatal.empty()) {
+    return {CompileEnd::kFatal, fatal, "", std::move(notes)};
   }
 
   std::string err;

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "compiler/source_texts.h"
 #include "compiler/track_model.h"
@@ -39,6 +40,9 @@ struct CompileResult {
   CompileEnd end = CompileEnd::kWritten;
   std::string fatal;        // kFatal: the check's number, "1250" or "1251"
   std::string write_error;  // kWriteFailed: which file and why
+  // kFatal: why, a note for each field that already held a value, at the
+  // record that put it there where one is kept.
+  std::vector<Diagnostic> fatal_notes{};
 };
 
 // Expects scenario_name and train_code set in the model.

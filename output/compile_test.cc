@@ -12,6 +12,7 @@
 #include "output/scenario_codes.h"
 #include "scenario/line_text.h"
 #include "scenario/train_text.h"
+#include "test/diagnostic_lines.h"
 #include "test/model_printers.h"
 #include "test/parse_texts.h"
 #include "test/temp_dir.h"
@@ -165,13 +166,15 @@ TEST(Compile, APassErrorIsRecordedAndTheFilesWritten) {
     }
   }
   EXPECT_EQ(marks, (std::vector<int>{57, 58, 83, 90, 96, 108, 113}));
-  ASSERT_EQ(c.model.diagnostics.size(), 1u);
-  EXPECT_EQ(c.model.diagnostics[0],
-            (Diagnostic{errors::kNoRoomBeforeSignal,
-                        3050,
-                        "treno-.txt",
-                        {},
-                        "segnale alla cella 61, avviso di rallentamento alla cella 77"}));
+  // The error points at the signal's record, and says what holds the two
+  // cells before it.
+  EXPECT_EQ(testing::diagnostic_lines(c.model.diagnostics),
+            (std::vector<std::string>{
+                "treno-.txt:4:1: errore 11: nessuna cella libera per un segnale di riduzione "
+                "prima del segnale, a 3050 m: segnale alla cella 61, avviso di rallentamento "
+                "alla cella 77",
+                "treno-.txt:3:1: nota: la cella 60 contiene il segnale (da questo record)",
+                "treno-.txt:2:1: nota: la cella 59 contiene il segnale (da questo record)"}));
   EXPECT_EQ(c.model.error_code, errors::kNoRoomBeforeSignal);
   ASSERT_EQ(c.outputs.order.size(), 3u);
   // The marks are in the cell file: record 108, kind 12, value_a 180.

@@ -1,7 +1,9 @@
 #include "output/final_passes.h"
 
+#include <initializer_list>
 #include <optional>
 
+#include "compiler/cell_holders.h"
 #include "compiler/error_codes.h"
 
 namespace scengen {
@@ -27,12 +29,28 @@ class Passes {
   Cell& cell(int64_t n) { return m_.cells[static_cast<size_t>(n)]; }
   // Cells past the last one do not exist, so they are never free.
   bool free(int64_t n) { return n <= last_ && is_free(cell(n)); }
-  void mark(int64_t n) {
+  // A mark at n for the object in cell `for_cell`, a signal or a slowdown's
+  // start: its holder is that object's record.
+  void mark(int64_t n, int64_t for_cell, CellHolder::By by) {
     cell(n).kind = kReductionMark;
     cell(n).value_a = kReductionValue;
+    const CellHolder h = holder_of(m_, for_cell);
+    if (h.by == CellHolder::kRecord) hold_cell(m_, n, h.text, h.at, by);
   }
-  void error(int32_t code, int64_t n, std::string detail) {
-    record_error(m_, code, static_cast<int32_t>(n * 50), file_, {}, std::move(detail));
+  void mark_for_signal(int64_t n, int64_t signal) { mark(n, signal, CellHolder::kPassForSignal); }
+  void mark_for_slowdown(int64_t n, int64_t start) { mark(n, start, CellHolder::kPassForSlowdown); }
+  // An error about the object in cell `about` (its record, where one is
+  // kept), with a note on each of the cells `taken` that left no room.
+  void error(int32_t code, int64_t n, int64_t about, std::string detail,
+             std::initializer_list<int64_t> taken) {
+    const CellHolder h = holder_of(m_, about);
+    const bool kept = h.by == CellHolder::kRecord;
+    Diagnostic& d =
+        record_error(m_, code, static_cast<int32_t>(n * 50), kept ? m_.text_names[h.text] : file_,
+                     kept ? h.at : SourceSpot{}, std::move(detail));
+    for (int64_t c : taken) {
+      if (has_cell(m_, c)) note_holder(m_, d, c);
+    }
   }
   static std::string cell_name(int64_t n) { return "cella " + std::to_string(n); }
 
@@ -46,16 +64,17 @@ class Passes {
       if (cell(t).kind != kSignal) continue;
       const int64_t p1 = t - 1, p2 = t - 2;
       if (free(p1)) {
-        mark(p1);
+        mark_for_signal(p1, t);
       } else if (free(p2)) {
-        mark(p2);
+        mark_for_signal(p2, t);
       } else if (cell(p1).kind == kReductionMark) {
         cell(p1).value_a = static_cast<int16_t>(minimo(kReductionValue, cell(p1).value_a));
       } else if (cell(p2).kind == kReductionMark) {
         cell(p2).value_a = static_cast<int16_t>(minimo(kReductionValue, cell(p2).value_a));
       } else {
-        error(errors::kNoRoomBeforeSignal, t,
-              "segnale alla " + cell_name(t) + ", avviso di rallentamento alla " + cell_name(i));
+        error(errors::kNoRoomBeforeSignal, t, t,
+              "segnale alla " + cell_name(t) + ", avviso di rallentamento alla " + cell_name(i),
+              {p1, p2});
       }
     }
   }
@@ -72,13 +91,14 @@ class Passes {
   void approach_window(int64_t i, int64_t first) {
     for (int64_t n = first; n <= first + 2; ++n) {
       if (free(i - n)) {
-        mark(i - n);
+        mark_for_slowdown(i - n, i);
         return;
       }
     }
-    error(errors::kNoRoomBeforeSlowdown, i,
+    error(errors::kNoRoomBeforeSlowdown, i, i,
           "inizio del rallentamento alla " + cell_name(i) + ", celle da " +
-              std::to_string(i - first - 2) + " a " + std::to_string(i - first));
+              std::to_string(i - first - 2) + " a " + std::to_string(i - first),
+          {i - first, i - first - 1, i - first - 2});
   }
 
   // A mark every 8 cells from the start to the slowdown's end cell, which it
@@ -92,17 +112,18 @@ class Passes {
       ++s;
       if (s == 8) {
         if (free(k)) {
-          mark(k);
+          mark_for_slowdown(k, i);
           s = 0;
         } else if (free(k - 1)) {
-          mark(k - 1);
+          mark_for_slowdown(k - 1, i);
           s = 1;
         } else if (free(k + 1)) {
-          mark(k + 1);
+          mark_for_slowdown(k + 1, i);
           s = -1;
         } else {
-          error(errors::kNoRoomInSlowdown, k,
-                "rallentamento che inizia alla " + cell_name(i) + ", passo alla " + cell_name(k));
+          error(errors::kNoRoomInSlowdown, k, i,
+                "rallentamento che inizia alla " + cell_name(i) + ", passo alla " + cell_name(k),
+                {k, k - 1, k + 1});
         }
       }
       if (cell(k).kind == kSlowdownEnd) return k;
@@ -119,9 +140,10 @@ class Passes {
   }
 
   std::optional<int64_t> walked_off(int64_t i) {
-    error(errors::kPassPastLastCell, i,
+    error(errors::kPassPastLastCell, i, i,
           "la fine del rallentamento che inizia alla " + cell_name(i) +
-              " non si trova prima dell'ultima cella (" + std::to_string(last_) + ")");
+              " non si trova prima dell'ultima cella (" + std::to_string(last_) + ")",
+          {});
     return std::nullopt;
   }
 
@@ -130,9 +152,10 @@ class Passes {
     int64_t p = 0;
     for (int64_t n = k; n <= k + 12; ++n) {
       if (n > last_) {
-        error(errors::kPassPastLastCell, i,
+        error(errors::kPassPastLastCell, i, i,
               "la ricerca di un segnale dopo la fine del rallentamento alla " + cell_name(k) +
-                  " supera l'ultima cella (" + std::to_string(last_) + ")");
+                  " supera l'ultima cella (" + std::to_string(last_) + ")",
+              {});
         return;
       }
       if (cell(n).kind == kSignal) {
@@ -142,12 +165,13 @@ class Passes {
     }
     if (p <= 0) return;
     if (free(p)) {
-      mark(p);
+      mark_for_slowdown(p, i);
     } else if (free(p - 1)) {
-      mark(p - 1);
+      mark_for_slowdown(p - 1, i);
     } else {
-      error(errors::kNoRoomInSlowdown, k,
-            "uscita dal rallentamento alla " + cell_name(k) + ", segnale alla " + cell_name(p + 1));
+      error(errors::kNoRoomInSlowdown, k, i,
+            "uscita dal rallentamento alla " + cell_name(k) + ", segnale alla " + cell_name(p + 1),
+            {p, p - 1});
     }
   }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compiler/error_codes.h"
+#include "test/diagnostic_lines.h"
 #include "test/model_printers.h"
 #include "test/sized_model.h"
 
@@ -247,12 +248,13 @@ TEST(FinalPasses, ErrorsPointAtTheTrainText) {
   TrackModel m = line_with({{60, kWarning}, {50, kSig}, {49, kSig}, {48, kStop}});
   cell_passes(m, "T_R1-.txt");
   ASSERT_FALSE(m.diagnostics.empty());
-  EXPECT_EQ(m.diagnostics.back(),
-            (Diagnostic{11,
-                        2500,
-                        "T_R1-.txt",
-                        {},
-                        "segnale alla cella 50, avviso di rallentamento alla cella 60"}));
+  // Cells set by hand have no record to point at.
+  EXPECT_EQ(testing::diagnostic_lines({m.diagnostics.back()}),
+            (std::vector<std::string>{
+                "T_R1-.txt: errore 11: nessuna cella libera per un segnale di riduzione prima del "
+                "segnale, a 2500 m: segnale alla cella 50, avviso di rallentamento alla cella 60",
+                "T_R1-.txt: nota: la cella 49 contiene il segnale",
+                "T_R1-.txt: nota: la cella 48 contiene la fermata della stazione 0"}));
   EXPECT_EQ(m.error_position, 2500);
 }
 

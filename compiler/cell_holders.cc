@@ -1,0 +1,92 @@
+#include "compiler/cell_holders.h"
+
+#include "compiler/keywords.h"
+
+namespace scengen {
+
+void hold_cell(TrackModel& model, int64_t cell, int text, SourceSpot at, CellHolder::By by) {
+  if (cell < 0 || cell >= static_cast<int64_t>(model.holders.size())) return;
+  model.holders[static_cast<size_t>(cell)] = {by, static_cast<uint8_t>(text), at};
+}
+
+CellHolder holder_of(const TrackModel& model, int64_t cell) {
+  if (cell < 0 || cell >= static_cast<int64_t>(model.holders.size())) return {};
+  return model.holders[static_cast<size_t>(cell)];
+}
+
+namespace {
+
+std::string item_text(const TrackModel& model, int16_t index) {
+  if (index < 0 || index >= kItemCount || model.items[static_cast<size_t>(index)].text.empty()) {
+    return "";
+  }
+  return " " + in_quotes(model.items[static_cast<size_t>(index)].text);
+}
+
+std::string at_speed(int16_t v) { return " a " + std::to_string(v) + " km/h"; }
+
+}  // namespace
+
+std::string describe_cell(const TrackModel& model, int64_t index) {
+  if (!has_cell(model, index)) return "nulla";
+  const Cell& c = model.cells[static_cast<size_t>(index)];
+  switch (c.kind) {
+    case kPlain:
+      return "nulla";
+    case kSignal:
+      return "il segnale";
+    case kSlowdownEnd:
+      return "la fine di un rallentamento" + at_speed(c.value_a);
+    case kSlowdownStart:
+      return "l'inizio di un rallentamento" + at_speed(c.value_a);
+    case kSlowdownWarning:
+      return "l'avviso di un rallentamento" + at_speed(c.value_a);
+    case kSlowdownApproach:
+      return "la cella di avvicinamento " + std::to_string(c.value_a) + " di un rallentamento";
+    case kSpeedIndicator:
+      return "gli indicatori di velocità";
+    case kStationStop:
+      return "la fermata della stazione " + std::to_string(c.value_a) + item_text(model, c.value_a);
+    case kMountainMarker:
+      return "un segno di montagna";
+    case kReductionMark:
+      return "un abbattimento di velocità a " + std::to_string(c.value_a);
+    case kReductionMarkWithoutValue:
+      return "un abbattimento di velocità senza valore";
+    case kCaption:
+      return "il cartello" + item_text(model, c.value_a);
+    default:
+      return "un oggetto di tipo " + std::to_string(c.kind);
+  }
+}
+
+void note_holder(const TrackModel& model, Diagnostic& d, int64_t cell) {
+  const CellHolder h = holder_of(model, cell);
+  std::string message =
+      "la cella " + std::to_string(cell) + " contiene " + describe_cell(model, cell);
+  switch (h.by) {
+    case CellHolder::kNobody:
+      break;
+    case CellHolder::kRecord:
+      message += " (da questo record)";
+      break;
+    case CellHolder::kPassForSignal:
+      message += " (dal passaggio sulle celle, per il segnale di questo record)";
+      break;
+    case CellHolder::kPassForSlowdown:
+      message += " (dal passaggio sulle celle, per il rallentamento di questo record)";
+      break;
+  }
+  Diagnostic note;
+  note.severity = Severity::kNote;
+  note.detail = std::move(message);
+  if (h.by != CellHolder::kNobody && h.text < model.text_names.size()) {
+    note.file = model.text_names[h.text];
+    note.at = h.at;
+  } else {
+    note.file = d.file;  // no record to point at: the text of the error
+  }
+  d.notes.push_back(std::move(note));
+}
+
+}  // namespace scengen

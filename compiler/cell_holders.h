@@ -1,0 +1,31 @@
+#pragma once
+
+// Which record put what a cell holds, kept for the diagnostics only: an
+// error about a taken cell names what is in it and the record that put it
+// there. It costs no compiled byte; with explain_enabled off nothing is kept.
+
+#include <cstdint>
+#include <string>
+
+#include "compiler/diagnostic.h"
+#include "compiler/track_model.h"
+
+namespace scengen {
+
+// Records that the record at `at` of text `text` (0: the line text, 1: the
+// train text) wrote cell `cell`'s kind. Nothing when holders are not kept.
+void hold_cell(TrackModel& model, int64_t cell, int text, SourceSpot at,
+               CellHolder::By by = CellHolder::kRecord);
+
+// The holder of a cell; kNobody for one outside the array or not kept.
+CellHolder holder_of(const TrackModel& model, int64_t cell);
+
+// What a cell holds, in words: "il segnale", "la fermata della stazione 2
+// 'Borgo'", "l'inizio di un rallentamento a 60 km/h".
+std::string describe_cell(const TrackModel& model, int64_t cell);
+
+// Adds to `d` the note "la cella N contiene ...", at the holder's record
+// when there is one.
+void note_holder(const TrackModel& model, Diagnostic& d, int64_t cell);
+
+}  // namespace scengen
