@@ -22,6 +22,7 @@ enum class OptionId {
   kWerror,
   kNoWarn,
   kNoWarnings,
+  kMaxErrors,
   kAll,
   kEvery,
   kOutput
@@ -56,6 +57,9 @@ constexpr Option kOptions[] = {
      "do not report the warnings named NAME (listed below); may be given more than once"},
     {"--no-warnings", OptionId::kNoWarnings, nullptr, bit(Action::kCompile),
      "look for no warnings at all; the compiled files are the same"},
+    {"--max-errors", OptionId::kMaxErrors, "N", bit(Action::kCompile),
+     "after an error that stops the compile, report at most N further errors a text "
+     "(default 20; 0: all of them)"},
     {"--all", OptionId::kAll, nullptr, bit(Action::kDump),
      "cell file: every cell, the plain ones too"},
     {"--every", OptionId::kEvery, "N", bit(Action::kDump),
@@ -116,6 +120,16 @@ bool take_value(const Option& o, const std::string& value, CommandLine* cl, std:
         return false;
       }
       return once(cl->every, n);
+    }
+    case OptionId::kMaxErrors: {
+      int64_t n = 0;
+      const char* end = value.data() + value.size();
+      auto [ptr, ec] = std::from_chars(value.data(), end, n);
+      if (value.empty() || ec != std::errc() || ptr != end || n < 0 || n > 1000000) {
+        *err = "--max-errors needs a whole number from 0 to 1000000, not '" + value + "'";
+        return false;
+      }
+      return once(cl->max_errors, static_cast<int>(n));
     }
     case OptionId::kNoWarn:
       // Given as often as there are kinds to silence: no "given twice".

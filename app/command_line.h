@@ -40,6 +40,7 @@ struct CommandLine {
   bool werror = false;                          // compile --werror: warnings end in status 1
   std::vector<std::string> no_warn;             // compile --no-warn: warning names, as given
   bool no_warnings = false;                     // compile --no-warnings: none looked for
+  std::optional<int> max_errors;                // compile --max-errors: errors after a stop
   bool all = false;                             // dump --all
   std::optional<int64_t> every;                 // dump --every: metres between plan rows
 };

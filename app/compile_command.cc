@@ -64,8 +64,9 @@ bool check_outputs_spare_inputs(const OutputFiles& files, const CommandLine& cl,
   return true;
 }
 
-// One JSON line for the diagnostic and one for each of its notes.
-std::string json_diagnostic(const Diagnostic& d) {
+// One JSON line for the diagnostic and one for each of its notes, which
+// are found after the stop when it is.
+std::string json_diagnostic(const Diagnostic& d, bool after_stop) {
   std::string message = d.detail;
   if (d.severity == Severity::kError) {
     message = error_description(d.code);
@@ -93,8 +94,10 @@ std::string json_diagnostic(const Diagnostic& d) {
   line.number("line", positive(d.at.line));
   line.number("column", positive(d.at.line > 0 ? d.at.column : 0));
   line.text("message", message);
+  // Found by the reading on after the stop: not compiled.
+  line.boolean("after_stop", after_stop);
   std::string lines = line.line();
-  for (const Diagnostic& note : d.notes) lines += json_diagnostic(note);
+  for (const Diagnostic& note : d.notes) lines += json_diagnostic(note, after_stop);
   return lines;
 }
 
@@ -137,6 +140,7 @@ ExitStatus compile_command(const CommandLine& cl, Console& console, std::ostream
   model.scenario_name = names.scenario_name;
   model.train_code = names.train_code;
   model.warnings_enabled = !cl.no_warnings;
+  model.max_errors = cl.max_errors.value_or(20);
   ReportOptions report;
   report.rendering = console_rendering(console.terminal(), std::getenv("NO_COLOR"));
   report.warnings_are_errors = cl.werror;
@@ -156,8 +160,8 @@ ExitStatus compile_command(const CommandLine& cl, Console& console, std::ostream
 
   if (!cl.json) return report_compile(result, model, report, console, err);
 
-  for (const Diagnostic& d : model.diagnostics) out << json_diagnostic(d);
-  for (const Diagnostic& note : result.fatal_notes) out << json_diagnostic(note);
+  for (const Diagnostic& d : model.diagnostics) out << json_diagnostic(d, d.after_stop);
+  for (const Diagnostic& note : result.fatal_notes) out << json_diagnostic(note, false);
   std::vector<std::string> written;
   for (const auto& path : outputs.written()) written.push_back(path.string());
   out << JsonLine()

@@ -196,16 +196,19 @@ TEST(CompileCommand, AHandWrittenScenarioInTextForm) {
 TEST(CompileCommand, DiagnosticsOnStderrOrAsJsonLines) {
   TempDir tmp;
   write_file(tmp / "Prova_linea.txt", crlf(kTinyLine));
-  // Line 6: a station off the 50 m grid.
+  // Line 6: a station off the 50 m grid, which stops the compile; line 7:
+  // a second one, which the reading on after the stop finds.
   write_file(tmp / "Prova_R1-.txt",
-             train_with("stazione, 2525, 2, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8,5,0, BETA"));
+             train_with("stazione, 2525, 2, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8,5,0, BETA\r\n"
+                        "stazione, 2990, 2, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8,5,0, GAMMA"));
 
   Result r = run(SCENGEN_EXE, "compile Prova_linea.txt Prova_R1-.txt", tmp.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
             "Prova_R1-.txt:6:1: errore 8: posizione della stazione non multipla di 50, a 2525 m\n"
-            "Prova_R1-.txt:6:1: nota: il resto del testo non è letto (3 righe)\n");
+            "Prova_R1-.txt:7:1: errore 8: posizione della stazione non multipla di 50, a 2990 m\n"
+            "Prova_R1-.txt: nota: non compilato: la lettura si è fermata alla riga 6\n");
 
   // With --json the same on stdout, the note on a line of its own, and
   // stderr stays empty. The files are written all the same.
@@ -213,14 +216,17 @@ TEST(CompileCommand, DiagnosticsOnStderrOrAsJsonLines) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   const std::vector<json> lines = json_lines(r.out);
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], json::parse(R"({"severity":"errore","code":8,"name":null,"position":2525,
       "file":"Prova_R1-.txt","line":6,"column":1,
-      "message":"posizione della stazione non multipla di 50"})"));
-  EXPECT_EQ(lines[1], json::parse(R"j({"severity":"nota","code":null,"name":null,"position":null,
-      "file":"Prova_R1-.txt","line":6,"column":1,
-      "message":"il resto del testo non è letto (3 righe)"})j"));
-  EXPECT_EQ(lines[2],
+      "message":"posizione della stazione non multipla di 50","after_stop":false})"));
+  EXPECT_EQ(lines[1], json::parse(R"j({"severity":"errore","code":8,"name":null,"position":2990,
+      "file":"Prova_R1-.txt","line":7,"column":1,
+      "message":"posizione della stazione non multipla di 50","after_stop":true})j"));
+  EXPECT_EQ(lines[2], json::parse(R"j({"severity":"nota","code":null,"name":null,"position":null,
+      "file":"Prova_R1-.txt","line":null,"column":null,
+      "message":"non compilato: la lettura si è fermata alla riga 6","after_stop":true})j"));
+  EXPECT_EQ(lines[3],
             json::parse(R"({"error_code":8,"error_position":2525,"fatal":null,"files_written":[
       "o/Prova_linea.dat","o/Prova_R1.sim","o/Prova_R1.dat"]})"));
 }
@@ -303,7 +309,7 @@ TEST(CompileCommand, WarningsAsJsonLines) {
   const std::string warning =
       R"({"severity":"avviso","code":null,"name":"manca-generale","position":null,)"
       R"("file":"Tolvo_Sarmaleonte_R31474-.txt","line":1,"column":1,)"
-      R"("message":"il testo del treno non ha \"[generale]\": non ne è compilato nulla"})"
+      R"("message":"il testo del treno non ha \"[generale]\": non ne è compilato nulla","after_stop":false})"
       "\n";
   const std::string summary =
       R"({"error_code":0,"error_position":0,"fatal":null,"files_written":[)"
@@ -379,7 +385,7 @@ TEST(CompileCommand, WithoutThePlanAnEarlierPlanFileStays) {
   EXPECT_EQ(r.out,
             "{\"severity\":\"avviso\",\"code\":null,\"name\":\"curve-ignorate\",\"position\":null,"
             "\"file\":\"Prova_linea.txt\",\"line\":5,\"column\":1,\"message\":\"il tracciato è "
-            "spento (--no-plan): questo record di curva è ignorato\"}\n"
+            "spento (--no-plan): questo record di curva è ignorato\",\"after_stop\":false}\n"
             "{\"error_code\":0,\"error_position\":0,\"fatal\":null,\"files_written\":[\"./"
             "Prova_R1.sim\",\"./Prova_R1.dat\"]}\n");
   EXPECT_EQ(read_file(tmp / "Prova_linea.dat"), "earlier");

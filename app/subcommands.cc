@@ -53,7 +53,7 @@ constexpr Subcommand kSubcommands[] = {
      "write the five carried texts only (a template to edit); compile nothing", run_carried},
     {"compile", Action::kCompile,
      "LINE_TEXT TRAIN_TEXT [--out DIR] [--scenario NAME] [--train CODE] [--no-plan] [--json] "
-     "[--werror] [--no-warn NAME]... [--no-warnings]",
+     "[--werror] [--no-warn NAME]... [--no-warnings] [--max-errors N]",
      "compile your own line and train texts into the three data files; the texts are left as "
      "they are",
      run_compile},

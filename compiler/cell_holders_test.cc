@@ -5,34 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "compiler/source_texts.h"
-#include "output/compile.h"
-#include "output/compiled_outputs.h"
-#include "test/diagnostic_lines.h"
+#include "test/compiled_lines.h"
 
 namespace scengen {
 namespace {
-
-// A 10 km line with the given positioned records from line 4 on, and a
-// train text with the given records from line 4 on; the lines every
-// diagnostic gives, notes included, and the notes of a failed final check
-// after them.
-std::vector<std::string> compile_lines(const std::string& line, const std::string& train) {
-  TrackModel model;
-  model.scenario_name = "Prova";
-  model.train_code = "R1";
-  MemorySourceTexts texts("[generale]\r\nlunghezza percorso, 10000\r\n[curve]\r\n" + line,
-                          "[generale]\r\nvelocita, 0, 80\r\naderenza, 0, 100\r\n" + train,
-                          "linea.txt", "treno-.txt");
-  MemoryOutputs outputs;
-  const CompileResult result = memorizza_percorso(1, model, texts, outputs);
-  std::vector<std::string> lines = testing::diagnostic_lines(model.diagnostics);
-  if (result.end == CompileEnd::kFatal) {
-    lines.push_back(" Errore n. " + result.fatal);
-    for (const std::string& l : testing::diagnostic_lines(result.fatal_notes)) lines.push_back(l);
-  }
-  return lines;
-}
 
 TEST(CellHolders, EveryTakenCellSaysWhatHoldsIt) {
   struct Case {
@@ -45,14 +21,12 @@ TEST(CellHolders, EveryTakenCellSaysWhatHoldsIt) {
        "indicatori_vmax, 1000, 80,80,80,0,,,,0\r\ncartello_indicatore, 1000, (A)\r\n",
        "",
        {"linea.txt:5:1: errore 6: cartello indicatore su una cella già occupata, a 1000 m",
-        "linea.txt:4:1: nota: la cella 21 contiene gli indicatori di velocità (da questo record)",
-        "linea.txt:5:1: nota: il testo del treno non è letto"}},
+        "linea.txt:4:1: nota: la cella 21 contiene gli indicatori di velocità (da questo record)"}},
       {"21: speed indicators on a caption",
        "cartello_indicatore, 500, (A)\r\nindicatori_vmax, 500, 80,80,80,0,,,,0\r\n",
        "",
        {"linea.txt:5:1: errore 21: indicatori di velocità su una cella già occupata, a 500 m",
-        "linea.txt:4:1: nota: la cella 11 contiene il cartello '(A)' (da questo record)",
-        "linea.txt:5:1: nota: il testo del treno non è letto"}},
+        "linea.txt:4:1: nota: la cella 11 contiene il cartello '(A)' (da questo record)"}},
       {"7: a reduction on a signal",
        "",
        "segnale, 1000, 1,5,1,0,0,0,0,0,0,0\r\nabbattimento, 1050, 100\r\n",
@@ -111,7 +85,7 @@ TEST(CellHolders, EveryTakenCellSaysWhatHoldsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(compile_lines(c.line, c.train), c.expected);
+    EXPECT_EQ(testing::compile_lines(c.line, c.train).lines, c.expected);
   }
 }
 

@@ -42,6 +42,9 @@ struct Diagnostic {
   Severity severity = Severity::kError;
   std::string name{};  // warnings: the name that --no-warn takes; empty otherwise
   std::vector<Diagnostic> notes{};
+  // Found by the reading on after an error stopped the compile: nothing of
+  // its record was compiled.
+  bool after_stop = false;
 
   bool operator==(const Diagnostic&) const = default;
 };

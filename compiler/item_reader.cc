@@ -48,6 +48,12 @@ std::string_view ItemReader::rest_of_line() const {
   return text_.substr(pos_, end - pos_);
 }
 
+void ItemReader::skip_rest_of_line() {
+  if (pos_ == line_start_) return;
+  while (!eof() && !is_line_end(text_[pos_])) ++pos_;
+  if (!eof()) consume_line_end();
+}
+
 int ItemReader::unread_lines() const {
   int lines = 0;
   for (size_t i = pos_; i < text_.size(); ++i) {

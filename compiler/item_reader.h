@@ -49,6 +49,9 @@ class ItemReader {
   bool text_ended_at_comma() const { return ended_at_comma_; }
   // What is left of the current line, not yet read.
   std::string_view rest_of_line() const;
+  // Passes over what is left of the current line and its end; nothing when
+  // the reader stands at the start of a line already.
+  void skip_rest_of_line();
   // How many lines, or parts of lines, are left unread.
   int unread_lines() const;
   // Why the last read failed, in the words of a diagnostic.

@@ -167,7 +167,9 @@ void check_keyword(ParseContext& ctx) {
     w.end_values();
     ++w.curves;
     const std::string first = "il tracciato è spento (--no-plan): ";
-    if (!w.curves_ignored) {
+    if (ctx.reading_on && ctx.plan_was_on) {
+      // Only the reading on after a stop leaves the plan out.
+    } else if (!w.curves_ignored) {
       w.curves_ignored = ctx.warn(Warning::kCurvesIgnored, ctx.record_at,
                                   first + "questo record di curva è ignorato");
     } else {

@@ -13,85 +13,99 @@
 namespace scengen {
 namespace {
 
-// The general block, from the item after "[generale]" to the first item in
-// square brackets that does not begin with a hyphen (consumed). Only here are
-// the route length, the chainage changes, the backgrounds and the signal
-// repetition recognised. The route length is tested in any case, the others
-// on exact lower-case letters.
-ParseOutcome read_general_block(ParseContext& ctx) {
+// One record of the general block, which runs from the item after
+// "[generale]" to the first item in square brackets that does not begin with
+// a hyphen (consumed): *end is set at that item, or at the text's end. Only
+// here are the route length, the chainage changes, the backgrounds and the
+// signal repetition recognised. The route length is tested in any case, the
+// others on exact lower-case letters.
+ParseOutcome read_general_record(ParseContext& ctx, bool* end) {
   TrackModel& m = ctx.model;
   std::string& field = ctx.field_text;
+  *end = true;
+  if (ctx.reader.eof()) return ParseOutcome::kRead;
+  if (!ctx.read_field()) return ctx.fail_read();
+  if (ctx.reader.eof()) {
+    if (ctx.warnings()) warn_last_item(ctx);
+    return ParseOutcome::kRead;
+  }
+  *end = false;
+  // Up to ten comment items in a row, with no end-of-file test between.
+  ctx.warned.comments = 0;
+  ctx.warned.comments_numbers = true;
+  for (int n = 0; n < 10; ++n) {
+    if (!contains(field, "-")) continue;
+    if (ctx.warnings()) note_comment(ctx);
+    if (!ctx.read_field()) return ctx.fail_read();
+  }
+  ctx.record_at = ctx.reader.spot();
+  ctx.warned.third_comment = contains(field, "-");
+  ctx.keyword_mask = match_keywords(KeywordBlock::kGeneral, field);
+  if (ctx.warnings()) check_keyword(ctx);
+  const uint32_t mask = ctx.keyword_mask;
+
+  if (mask & keyword::kRouteLength) {
+    Item& general = m.items[kGeneralItem];
+    if (!ctx.reader.read_long(&general.number_2)) return ctx.fail_read();
+    if (general.number_2 > kMaxRouteLength) return ctx.stop(errors::kRouteTooLong, {});
+    if (general.number_2 < 0) return ctx.stop(errors::kNegativeRouteLength, {});
+    size_model(m, general.number_2);
+  }
+  // "tre" goes to item 81 and "uno" to 83: the order the simulator keeps.
+  for (int n = 0; n < 3; ++n) {
+    if (mask & (keyword::kChainageThree << n)) {
+      Item& change = m.items[kChainageItemFirst + n];
+      if (!ctx.read_longs({&change.number_1, &change.number_2, &change.number_3})) {
+        return ctx.fail_read();
+      }
+      ctx.chainage_records.push_back(
+          {change.number_1, change.number_2, change.number_3, ctx.record_at});
+    }
+  }
+  // Background "due" goes to number_3 and "tre" to number_2.
+  Item& background = m.items[kBackgroundItem];
+  if ((mask & keyword::kBackgroundOne) && !ctx.reader.read_long(&background.number_1)) {
+    return ctx.fail_read();
+  }
+  if ((mask & keyword::kBackgroundTwo) && !ctx.reader.read_long(&background.number_3)) {
+    return ctx.fail_read();
+  }
+  if ((mask & keyword::kBackgroundThree) && !ctx.reader.read_long(&background.number_2)) {
+    return ctx.fail_read();
+  }
+  if (mask & keyword::kRepetition) {
+    Item& repetition = m.items[kRepetitionItem];
+    if (!ctx.read_longs({&repetition.number_1, &repetition.number_2})) return ctx.fail_read();
+    if (repetition.number_1 % 50 != 0) return ctx.stop(errors::kRepetitionFirstNotOn50, {});
+    if (repetition.number_2 % 50 != 0) return ctx.stop(errors::kRepetitionSecondNotOn50, {});
+    if (contains(field, "4")) {
+      repetition.number_3 = 4;
+    } else if (contains(field, "9")) {
+      repetition.number_3 = 9;
+    } else {
+      return ctx.stop(errors::kRepetitionWithout4Or9, {});
+    }
+    if (repetition.number_2 == 0) repetition.number_3 = 0;  // repetition switched off
+  }
+
+  const size_t first = field.find_first_not_of(" \t");
+  const bool hyphen_first = first != std::string::npos && field[first] == '-';
+  *end = !hyphen_first && contains(field, "[") && contains(field, "]");
+  return ParseOutcome::kRead;
+}
+
+// The general block, record by record; reading on after a stop, a record in
+// error is passed over.
+ParseOutcome read_general_block(ParseContext& ctx) {
   ctx.block = KeywordBlock::kGeneral;
   while (true) {
-    if (ctx.reader.eof()) return ParseOutcome::kRead;
-    if (!ctx.read_field()) return ctx.fail_read();
-    if (ctx.reader.eof()) {
-      if (ctx.warnings()) warn_last_item(ctx);
-      return ParseOutcome::kRead;
+    bool end = false;
+    if (ParseOutcome o = read_general_record(ctx, &end); o != ParseOutcome::kRead) {
+      if (!ctx.reading_on) return o;
+      ctx.pass_over(o);
+      continue;
     }
-    // Up to ten comment items in a row, with no end-of-file test between.
-    ctx.warned.comments = 0;
-    ctx.warned.comments_numbers = true;
-    for (int n = 0; n < 10; ++n) {
-      if (!contains(field, "-")) continue;
-      if (ctx.warnings()) note_comment(ctx);
-      if (!ctx.read_field()) return ctx.fail_read();
-    }
-    ctx.record_at = ctx.reader.spot();
-    ctx.warned.third_comment = contains(field, "-");
-    ctx.keyword_mask = match_keywords(KeywordBlock::kGeneral, field);
-    if (ctx.warnings()) check_keyword(ctx);
-    const uint32_t mask = ctx.keyword_mask;
-
-    if (mask & keyword::kRouteLength) {
-      Item& general = m.items[kGeneralItem];
-      if (!ctx.reader.read_long(&general.number_2)) return ctx.fail_read();
-      if (general.number_2 > kMaxRouteLength) return ctx.stop(errors::kRouteTooLong, {});
-      if (general.number_2 < 0) return ctx.stop(errors::kNegativeRouteLength, {});
-      size_model(m, general.number_2);
-    }
-    // "tre" goes to item 81 and "uno" to 83: the order the simulator keeps.
-    for (int n = 0; n < 3; ++n) {
-      if (mask & (keyword::kChainageThree << n)) {
-        Item& change = m.items[kChainageItemFirst + n];
-        if (!ctx.read_longs({&change.number_1, &change.number_2, &change.number_3})) {
-          return ctx.fail_read();
-        }
-        ctx.chainage_records.push_back(
-            {change.number_1, change.number_2, change.number_3, ctx.record_at});
-      }
-    }
-    // Background "due" goes to number_3 and "tre" to number_2.
-    Item& background = m.items[kBackgroundItem];
-    if ((mask & keyword::kBackgroundOne) && !ctx.reader.read_long(&background.number_1)) {
-      return ctx.fail_read();
-    }
-    if ((mask & keyword::kBackgroundTwo) && !ctx.reader.read_long(&background.number_3)) {
-      return ctx.fail_read();
-    }
-    if ((mask & keyword::kBackgroundThree) && !ctx.reader.read_long(&background.number_2)) {
-      return ctx.fail_read();
-    }
-    if (mask & keyword::kRepetition) {
-      Item& repetition = m.items[kRepetitionItem];
-      if (!ctx.read_longs({&repetition.number_1, &repetition.number_2})) return ctx.fail_read();
-      if (repetition.number_1 % 50 != 0) return ctx.stop(errors::kRepetitionFirstNotOn50, {});
-      if (repetition.number_2 % 50 != 0) return ctx.stop(errors::kRepetitionSecondNotOn50, {});
-      if (contains(field, "4")) {
-        repetition.number_3 = 4;
-      } else if (contains(field, "9")) {
-        repetition.number_3 = 9;
-      } else {
-        return ctx.stop(errors::kRepetitionWithout4Or9, {});
-      }
-      if (repetition.number_2 == 0) repetition.number_3 = 0;  // repetition switched off
-    }
-
-    const size_t first = field.find_first_not_of(" \t");
-    const bool hyphen_first = first != std::string::npos && field[first] == '-';
-    if (!hyphen_first && contains(field, "[") && contains(field, "]")) {
-      return ParseOutcome::kRead;
-    }
+    if (end) return ParseOutcome::kRead;
   }
 }
 

@@ -11,6 +11,9 @@ namespace scengen {
 
 bool ParseContext::open(SourceKind kind) {
   current = kind;
+  opened[static_cast<size_t>(kind)] = true;
+  // The line text is kept for the reading on after a stop in the train text.
+  if (kind == SourceKind::kTrainText && model.explain_enabled) line_contents = std::move(contents);
   file = texts.name(kind);
   std::string err;
   if (!texts.read(kind, &contents, &err)) {
@@ -54,13 +57,31 @@ ParseOutcome ParseContext::read_records(ParseOutcome (*record)(ParseContext&, bo
   bool leave = false;
   while (!leave) {
     bool at_end = false;
-    if (!next_keyword(&at_end)) return fail_read();
+    if (!next_keyword(&at_end)) {
+      if (!reading_on) return fail_read();
+      pass_over(fail_read());
+      continue;
+    }
     if (at_end) break;
     keyword_mask = match_keywords(block, field_text);
     if (warnings()) check_keyword(*this);
-    if (ParseOutcome o = record(*this, &leave); o != ParseOutcome::kRead) return o;
+    if (ParseOutcome o = record(*this, &leave); o != ParseOutcome::kRead) {
+      if (!reading_on) return o;
+      pass_over(o);
+    }
   }
   return ParseOutcome::kRead;
+}
+
+void ParseContext::pass_over(ParseOutcome outcome) {
+  if (outcome == ParseOutcome::kFailed) {
+    record_error(model, errors::kRunTimeFailure, {}, file, failure_at, failure);
+  }
+  warned.end_values();
+  reader.skip_rest_of_line();
+  // The builders and the records after them look at error_code to see
+  // whether they stopped: in the scratch model each error stands alone.
+  model.error_code = 0;
 }
 
 bool ParseContext::read_longs(std::initializer_list<int32_t*> targets) {
@@ -89,18 +110,21 @@ bool ParseContext::store_text(std::string* target) {
 ParseOutcome ParseContext::fail_read() {
   failure = reader.failure();
   failure_at = reader.spot();
+  mark_stopped();
   return ParseOutcome::kFailed;
 }
 
 ParseOutcome ParseContext::fail(std::string what) {
   failure = std::move(what);
   failure_at = reader.spot();
+  mark_stopped();
   return ParseOutcome::kFailed;
 }
 
 ParseOutcome ParseContext::stop(int32_t code, std::optional<int32_t> position, std::string detail,
                                 std::optional<int64_t> taken) {
   texts.remove(current);
+  mark_stopped();
   Diagnostic& d = record_error(model, code, position, file, record_at, std::move(detail));
   if (taken) note_holder(model, d, *taken);
   note_unread(d, /*text_only=*/false);
@@ -112,6 +136,14 @@ void ParseContext::hold(int64_t cell) {
 }
 
 void ParseContext::note_unread(Diagnostic& d, bool text_only) const {
+  if (model.explain_enabled) {
+    // The reading on after the stop says what it finds; only a train text
+    // that it cannot read either, for want of cells, is said here.
+    if (!reading_on && current == SourceKind::kLineText && !text_only && model.cells.empty()) {
+      add_note(d, d.at, "il testo del treno non è letto");
+    }
+    return;
+  }
   const int lines = reader.unread_lines();
   const bool line_text = current == SourceKind::kLineText;
   std::string what;
@@ -129,6 +161,7 @@ bool ParseContext::require_cells() {
   if (!model.cells.empty()) return true;
   failure = "la linea non ha celle: manca il record \"lunghezza percorso\"";
   failure_at = record_at;
+  mark_stopped();
   return false;
 }
 
@@ -143,8 +176,10 @@ bool ParseContext::check_position(int32_t p, int64_t margin, bool* leave, ParseO
   }
   Diagnostic& d = record_error(model, errors::kBeyondCellArray, p, file, record_at);
   note_unread(d, /*text_only=*/true);
-  *leave = true;
-  *outcome = ParseOutcome::kRead;
+  mark_stopped();
+  // Reading on, the record is passed over like any other in error.
+  *leave = !reading_on;
+  *outcome = reading_on ? ParseOutcome::kStopped : ParseOutcome::kRead;
   return false;
 }
 

@@ -67,6 +67,7 @@ struct ParseContext {
   std::string file;                             // name of the text being read, for diagnostics
   std::string contents;
   ItemReader reader{""};
+  std::string line_contents;  // the line text, once the train text is open
   std::string field_text;     // the item just read; keyword tests are made on it
   uint32_t keyword_mask = 0;  // the tests the keyword item passes, in its block
   SourceSpot record_at;       // the keyword item of the record being read
@@ -105,6 +106,22 @@ struct ParseContext {
 
   // What the warnings remember between records.
   WarningState warned;
+
+  // The reading on after an error that stopped the compile, for the
+  // diagnostics only: a scratch model without the plan, where an error is
+  // recorded and its record passed over, and the reading goes on at the
+  // next line. `plan_was_on`: the compile drew the plan, so curves passed
+  // over here deserve no warning.
+  bool reading_on = false;
+  bool plan_was_on = false;
+  // Where the compile's reading of each text stopped (the line of the last
+  // item read), or 0 where it did not; indexed by SourceKind.
+  std::array<int, 2> stopped_at{};
+  // Whether each text was opened.
+  std::array<bool, 2> opened{};
+  // Passes over the record whose error or failure was just recorded, when
+  // reading on: the rest of its line. A failure is recorded first (code 25).
+  void pass_over(ParseOutcome outcome);
 
   bool warnings() const { return model.warnings_enabled; }
   // A warning at `at` in the text being read.
@@ -145,8 +162,12 @@ struct ParseContext {
   void hold(int64_t cell);
   // The note on an error that ends the reading: how many lines of the text
   // are left unread, and, unless `text_only`, that an error in the line text
-  // leaves the train text unread too.
+  // leaves the train text unread too. With explain_enabled the reading on
+  // after the stop says what it finds, and this note only says that the
+  // train text is not read when there are no cells to read it into.
   void note_unread(Diagnostic& d, bool text_only) const;
+  // Remembers that the reading of the current text stops here.
+  void mark_stopped() { stopped_at[static_cast<size_t>(current)] = reader.line(); }
   // False, with the failure set, when the cells were never created: a line
   // text without its route length.
   bool require_cells();

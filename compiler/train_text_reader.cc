@@ -21,6 +21,7 @@ bool write_speed(ParseContext& ctx) {
     ctx.failure = "la velocità " + std::to_string(ctx.previous_speed) +
                   " km/h non sta in un campo senza segno da 8 bit (0..255 unità di 5 km/h)";
     ctx.failure_at = ctx.previous_speed_at;
+    ctx.mark_stopped();
     return false;
   }
   ctx.model.cells[static_cast<size_t>(ctx.speed_cursor)].speed_limit = static_cast<uint8_t>(units);

@@ -205,15 +205,13 @@ TEST(Warnings, TheCatalogue) {
        {.line = "pendenza, 12000, 5\r\n"},
        {"linea.txt:4:1: avviso: il record a 12000 m è oltre la fine del percorso (10000 m): è "
         "accettato, ma nessun treno ci arriva [oltre-la-fine]"}},
-      {"an error in the line text: the rest is not read, nor the train text",
+      {"an error in the line text, and nothing wrong after it",
        {.line = "cartello_indicatore, 750, (A)\r\ncartello_indicatore, 760, (B)\r\n"},
        {"linea.txt:5:1: errore 6: cartello indicatore su una cella già occupata, a 760 m",
-        "linea.txt:4:1: nota: la cella 16 contiene il cartello '(A)' (da questo record)",
-        "linea.txt:5:1: nota: il resto del testo non è letto (1 riga), né il testo del treno"}},
-      {"a record past the cells ends its own text only",
+        "linea.txt:4:1: nota: la cella 16 contiene il cartello '(A)' (da questo record)"}},
+      {"a record past the cells, and nothing wrong after it",
        {.line = "pendenza, 20000, 5\r\n\r\n"},
-       {"linea.txt:4:1: errore 15: record oltre la fine delle celle, a 20000 m",
-        "linea.txt:4:1: nota: il resto del testo non è letto (2 righe)"}},
+       {"linea.txt:4:1: errore 15: record oltre la fine delle celle, a 20000 m"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

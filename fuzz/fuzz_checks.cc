@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "compiler/item_reader.h"
@@ -69,36 +71,46 @@ std::string check_written(const TrackModel& model, MemoryOutputs& outputs, int32
 
 // The compile of scenario "Prova", train "R1", into a fresh model.
 CompileResult compile_texts(const std::optional<std::string>& line,
-                            const std::optional<std::string>& train, int32_t j, bool warnings,
+                            const std::optional<std::string>& train, int32_t j, bool diagnostics,
                             TrackModel* model, MemoryOutputs* outputs) {
   *model = TrackModel();
   model->scenario_name = "Prova";
   model->train_code = "R1";
-  model->warnings_enabled = warnings;
+  model->warnings_enabled = diagnostics;
+  model->explain_enabled = diagnostics;
   MemorySourceTexts texts(line, train);
   return memorizza_percorso(j, *model, texts, *outputs);
 }
 
-// Warnings only describe: with them and without, the files, the codes, the
-// end and the errors are the same.
-std::string check_warnings_change_nothing(const TrackModel& model, const MemoryOutputs& outputs,
-                                          const CompileResult& result, const TrackModel& quiet,
-                                          const MemoryOutputs& quiet_outputs,
-                                          const CompileResult& quiet_result) {
+// The diagnostics only describe: with warnings, holders and the reading on
+// after a stop, and without any of them, the files, the codes, the end and
+// the errors the compile recorded are the same.
+std::string check_diagnostics_change_nothing(const TrackModel& model, const MemoryOutputs& outputs,
+                                             const CompileResult& result, const TrackModel& quiet,
+                                             const MemoryOutputs& quiet_outputs,
+                                             const CompileResult& quiet_result) {
   if (outputs.files != quiet_outputs.files || outputs.order != quiet_outputs.order) {
-    return "warnings change the compiled files";
+    return "diagnostics change the compiled files";
   }
   if (model.error_code != quiet.error_code || model.error_position != quiet.error_position) {
-    return "warnings change error_code or error_position";
+    return "diagnostics change error_code or error_position";
   }
   if (result.end != quiet_result.end || result.fatal != quiet_result.fatal) {
-    return "warnings change how the compile ends";
+    return "diagnostics change how the compile ends";
   }
-  std::vector<Diagnostic> errors;
-  for (const Diagnostic& d : model.diagnostics) {
-    if (d.severity == Severity::kError) errors.push_back(d);
-  }
-  if (errors != quiet.diagnostics) return "warnings change the errors";
+  // The compile's own errors: their codes, positions and words. Where they
+  // point and their notes may differ: the holders tell the final passes'
+  // errors which record to point at.
+  auto errors_of = [](const TrackModel& m) {
+    std::vector<std::tuple<int32_t, std::optional<int32_t>, std::string>> errors;
+    for (const Diagnostic& d : m.diagnostics) {
+      if (d.severity == Severity::kError && !d.after_stop) {
+        errors.emplace_back(d.code, d.position, d.detail);
+      }
+    }
+    return errors;
+  };
+  if (errors_of(model) != errors_of(quiet)) return "diagnostics change the errors";
   return "";
 }
 
@@ -120,7 +132,7 @@ std::string check_compile(std::string_view input, CompileRun* run) {
   if (flags & 2) line.reset();
   const int32_t j = (flags & 1) ? 0 : 1;
 
-  // The same compile without warnings, first: it must give the same bytes,
+  // The same compile without diagnostics, first: it must give the same bytes,
   // codes and errors.
   TrackModel quiet;
   MemoryOutputs quiet_outputs;
@@ -138,9 +150,12 @@ std::string check_compile(std::string_view input, CompileRun* run) {
       return "warning '" + d.name + "' is in no catalogue";
     }
     if (d.at.line > 0 && d.at.column < 1) return "a diagnostic with a line has a column";
+    if (d.after_stop && d.severity != Severity::kNote && d.notes.empty()) {
+      return "what the reading on after a stop finds says that it was not compiled";
+    }
   }
-  if (std::string broken = check_warnings_change_nothing(model, outputs, run->result, quiet,
-                                                         quiet_outputs, quiet_result);
+  if (std::string broken = check_diagnostics_change_nothing(model, outputs, run->result, quiet,
+                                                            quiet_outputs, quiet_result);
       !broken.empty()) {
     return broken;
   }

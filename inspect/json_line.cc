@@ -63,6 +63,12 @@ JsonLine& JsonLine::null(std::string_view k) {
   return *this;
 }
 
+JsonLine& JsonLine::boolean(std::string_view k, bool value) {
+  key(k);
+  body_ += value ? "true" : "false";
+  return *this;
+}
+
 JsonLine& JsonLine::text(std::string_view k, std::string_view value) {
   key(k);
   body_ += json_string(value);

@@ -21,6 +21,7 @@ class JsonLine {
   // NaN or an infinity, which JSON cannot hold.
   JsonLine& real(std::string_view key, double value);
   JsonLine& null(std::string_view key);
+  JsonLine& boolean(std::string_view key, bool value);
   JsonLine& text(std::string_view key, std::string_view value);
   JsonLine& texts(std::string_view key, const std::vector<std::string>& values);
 

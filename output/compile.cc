@@ -1,5 +1,7 @@
 #include "output/compile.h"
 
+#include <algorithm>
+
 #include "compiler/cell_holders.h"
 #include "compiler/parser.h"
 #include "output/cell_file.h"
@@ -90,6 +92,10 @@ CompileResult memorizza_percorso(const int32_t& j, TrackModel& model, SourceText
   if (model.cells.size() < 2) return {CompileEnd::kNoCells, "", ""};
 
   cell_passes(model, texts.name(SourceKind::kTrainText));
+  // What the reading on after a stop found comes after all that the compile
+  // found, the passes' errors included.
+  std::stable_partition(model.diagnostics.begin(), model.diagnostics.end(),
+                        [](const Diagnostic& d) { return !d.after_stop; });
   std::vector<Diagnostic> notes;
   if (std::string fatal = stamp_and_code(model, &notes); !fatal.empty()) {
     return {CompileEnd::kFatal, fatal, "", std::move(notes)};

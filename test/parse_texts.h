@@ -34,8 +34,10 @@ inline Parsed parse_texts(std::optional<std::string> line_text,
   model.scenario_name = "Tolvo_Sarmaleonte";
   model.train_code = "R31474";
   model.plan_enabled = plan_enabled;
-  // What is read, and the errors: the warnings have tests of their own.
+  // What is read, and the errors the compile records: the warnings and the
+  // reading on after a stop have tests of their own.
   model.warnings_enabled = false;
+  model.explain_enabled = false;
   MemorySourceTexts texts(std::move(line_text), std::move(train_text));
   memorizza_dati(model, texts);
   parsed.line_text_left = texts.exists(SourceKind::kLineText);

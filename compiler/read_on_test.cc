@@ -1,0 +1,161 @@
+#include "compiler/read_on.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test/compiled_lines.h"
+
+namespace scengen {
+namespace {
+
+struct Case {
+  const char* what;
+  std::string line, train;
+  int max_errors;
+  std::vector<std::string> expected;
+};
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      {"two errors in one text",
+       "",
+       "stazione, 1025, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, B\r\nstazione, 2025, 12, 300, "
+       "0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, C\r\n",
+       20,
+       {"treno-.txt:4:1: errore 8: posizione della stazione non multipla di 50, a 1025 m",
+        "treno-.txt:5:1: errore 8: posizione della stazione non multipla di 50, a 2025 m",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4"}},
+      {"an error in the line text, then one in the train text",
+       "cartello_indicatore, 750, (A)\r\ncartello_indicatore, 760, (B)\r\npendenza, 2000, 5\r\n",
+       "stazione, 2025, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, B\r\n",
+       20,
+       {"linea.txt:5:1: errore 6: cartello indicatore su una cella già occupata, a 760 m",
+        "linea.txt:4:1: nota: la cella 16 contiene il cartello '(A)' (da questo record)",
+        "treno-.txt:4:1: errore 8: posizione della stazione non multipla di 50, a 2025 m",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 5 di linea.txt"}},
+      {"an error, then warnings",
+       "",
+       "stazione, 1025, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, B\r\npendenze, 3000, "
+       "5\r\nsegnale, 3000, 1,5,1,0,0,0,0,0,0,0\r\nsegnale, 3000, 1,5,1,0,0,0,0,0,0,0\r\n",
+       20,
+       {"treno-.txt:4:1: errore 8: posizione della stazione non multipla di 50, a 1025 m",
+        "treno-.txt:5:1: avviso: 'pendenze' non è una parola chiave: ignorato, e i 2 valori che "
+        "seguono [parola-sconosciuta]",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4",
+        "treno-.txt:7:1: errore 16: segnale su una cella già occupata, a 3000 m",
+        "treno-.txt:6:1: nota: la cella 61 contiene il segnale (da questo record)",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4"}},
+      {"a failure, and a short record blamed where it is",
+       "",
+       "segnale, 1000, 1,5,1,0,0,0,0,0,0\r\nstazione, 2025, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, "
+       "17,5,0, B\r\n",
+       20,
+       {"treno-.txt:5:1: errore 25: errore in esecuzione: \"stazione\" non è un numero intero"}},
+      {"a record past the cells ends the line text; the train text is compiled",
+       "pendenza, 20000, 5\r\ncartello_indicatore, 750, (A)\r\ncartello_indicatore, 760, (B)\r\n",
+       "segnale, 3000, 1,5,1,0,0,0,0,0,0,0\r\nsegnale, 3000, 1,5,1,0,0,0,0,0,0,0\r\n",
+       20,
+       {"linea.txt:4:1: errore 15: record oltre la fine delle celle, a 20000 m",
+        "treno-.txt:4:1: errore 15: record oltre la fine delle celle, a 3000 m: il testo del treno "
+        "non è letto oltre questo record: resta l'errore 15 del testo della linea",
+        "linea.txt:6:1: errore 6: cartello indicatore su una cella già occupata, a 760 m",
+        "linea.txt:5:1: nota: la cella 16 contiene il cartello '(A)' (da questo record)",
+        "linea.txt: nota: non compilato: la lettura si è fermata alla riga 4",
+        "treno-.txt:5:1: errore 16: segnale su una cella già occupata, a 3000 m",
+        "treno-.txt:4:1: nota: la cella 61 contiene il segnale (da questo record)",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4"}},
+      {"at most 2 errors",
+       "",
+       "stazione, 1025, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S0\r\nstazione, 1625, 12, 300, "
+       "0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S1\r\nstazione, 2225, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, "
+       "17,5,0, S2\r\nstazione, 2825, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S3\r\nstazione, "
+       "3425, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S4\r\n",
+       2,
+       {"treno-.txt:4:1: errore 8: posizione della stazione non multipla di 50, a 1025 m",
+        "treno-.txt:5:1: errore 8: posizione della stazione non multipla di 50, a 1625 m",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4",
+        "treno-.txt:6:1: errore 8: posizione della stazione non multipla di 50, a 2225 m",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4",
+        "treno-.txt: nota: altri 2 errori non sono mostrati: al più 2 dopo l'errore che ha fermato "
+        "la compilazione (--max-errors)"}},
+      {"at most 3 errors: one more",
+       "",
+       "stazione, 1025, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S0\r\nstazione, 1625, 12, 300, "
+       "0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S1\r\nstazione, 2225, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, "
+       "17,5,0, S2\r\nstazione, 2825, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S3\r\nstazione, "
+       "3425, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S4\r\n",
+       3,
+       {"treno-.txt:4:1: errore 8: posizione della stazione non multipla di 50, a 1025 m",
+        "treno-.txt:5:1: errore 8: posizione della stazione non multipla di 50, a 1625 m",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4",
+        "treno-.txt:6:1: errore 8: posizione della stazione non multipla di 50, a 2225 m",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4",
+        "treno-.txt:7:1: errore 8: posizione della stazione non multipla di 50, a 2825 m",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4",
+        "treno-.txt: nota: un altro errore non è mostrato: al più 3 dopo l'errore che ha fermato "
+        "la compilazione (--max-errors)"}},
+      {"no limit",
+       "",
+       "stazione, 1025, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S0\r\nstazione, 1625, 12, 300, "
+       "0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S1\r\nstazione, 2225, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, "
+       "17,5,0, S2\r\nstazione, 2825, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S3\r\nstazione, "
+       "3425, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S4\r\n",
+       0,
+       {"treno-.txt:4:1: errore 8: posizione della stazione non multipla di 50, a 1025 m",
+        "treno-.txt:5:1: errore 8: posizione della stazione non multipla di 50, a 1625 m",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4",
+        "treno-.txt:6:1: errore 8: posizione della stazione non multipla di 50, a 2225 m",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4",
+        "treno-.txt:7:1: errore 8: posizione della stazione non multipla di 50, a 2825 m",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4",
+        "treno-.txt:8:1: errore 8: posizione della stazione non multipla di 50, a 3425 m",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4"}},
+  };
+  return all;
+}
+
+// After an error that stops the compile, the rest of the texts is read on
+// for the diagnostics: every error, each with a note that it was not
+// compiled, and at most max_errors of them a text.
+TEST(ReadOn, EveryErrorNotOnlyTheFirst) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(testing::compile_lines(c.line, c.train, true, c.max_errors).lines, c.expected);
+  }
+}
+
+TEST(ReadOn, TwentyErrorsATextUnlessToldOtherwise) {
+  std::string stations;
+  for (int i = 0; i < 25; ++i) {
+    stations += "stazione, " + std::to_string(1025 + 350 * i) +
+                ", 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S\r\n";
+  }
+  const testing::CompiledLines c = testing::compile_lines("", stations);
+  int errors = 0;
+  for (const Diagnostic& d : c.model.diagnostics) errors += d.severity == Severity::kError;
+  EXPECT_EQ(errors, 21);  // the one that stopped the compile, and 20 more
+  EXPECT_EQ(c.lines.back(),
+            "treno-.txt: nota: altri 4 errori non sono mostrati: al più 20 dopo l'errore che ha "
+            "fermato la compilazione (--max-errors)");
+}
+
+// The reading on only describes: with it and without, the same files, the
+// same codes and the same end.
+TEST(ReadOn, ChangesNoByteNorCode) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.what);
+    const testing::CompiledLines with = testing::compile_lines(c.line, c.train, true);
+    const testing::CompiledLines without = testing::compile_lines(c.line, c.train, false);
+    EXPECT_EQ(with.outputs.files, without.outputs.files);
+    EXPECT_EQ(with.model.error_code, without.model.error_code);
+    EXPECT_EQ(with.model.error_position, without.model.error_position);
+    EXPECT_EQ(with.result.end, without.result.end);
+    EXPECT_EQ(with.model.cells, without.model.cells);
+    EXPECT_EQ(with.model.items, without.model.items);
+  }
+}
+
+}  // namespace
+}  // namespace scengen
