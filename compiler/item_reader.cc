@@ -34,12 +34,21 @@ bool ItemReader::past_end() {
   item_column_ = static_cast<int>(end - start) + 1;
   item_length_ = 0;
   failure_ = "lettura oltre la fine del file";
+  failed_ = {Failure::kPastEnd, "", 0, 0, 0};
   return false;
 }
 
 void ItemReader::start_item() {
   item_line_ = line_;
   item_column_ = static_cast<int>(pos_ - line_start_) + 1;
+  item_pos_ = pos_;
+  item_line_start_ = line_start_;
+}
+
+void ItemReader::unread_item() {
+  pos_ = item_pos_;
+  line_ = item_line_;
+  line_start_ = item_line_start_;
 }
 
 std::string_view ItemReader::rest_of_line() const {
@@ -66,6 +75,7 @@ int ItemReader::unread_lines() const {
 }
 
 bool ItemReader::read_text(std::string* item) {
+  ++reads_;
   if (eof()) return past_end();
   skip_blanks();
   start_item();
@@ -99,6 +109,7 @@ bool ItemReader::read_text(std::string* item) {
 
 bool ItemReader::read_number(int64_t min, int64_t max, int bits, const char* field,
                              int64_t* value) {
+  ++reads_;
   if (eof()) return past_end();
   skip_blanks();
   start_item();
@@ -128,12 +139,14 @@ bool ItemReader::read_number(int64_t min, int64_t max, int bits, const char* fie
   bool too_large = false;
   if (!token.empty() && i == token.size()) {
     failure_ = "\"" + std::string(token) + "\" non è un numero intero";
+    failed_ = {Failure::kNotANumber, std::string(token), bits, min, max};
     return false;
   }
   for (; i < token.size(); ++i) {
     const char c = token[i];
     if (c < '0' || c > '9') {
       failure_ = "\"" + std::string(token) + "\" non è un numero intero";
+      failed_ = {Failure::kNotANumber, std::string(token), bits, min, max};
       return false;
     }
     // Past 2^40 no field can hold it; stop growing so nothing overflows.
@@ -147,6 +160,7 @@ bool ItemReader::read_number(int64_t min, int64_t max, int bits, const char* fie
     failure_ = "il valore " + std::string(token) + " non sta in un campo " + field + " da " +
                std::to_string(bits) + " bit (" + std::to_string(min) + ".." + std::to_string(max) +
                ")";
+    failed_ = {Failure::kOutOfRange, std::string(token), bits, min, max};
     return false;
   }
   *value = v;

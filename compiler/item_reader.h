@@ -57,6 +57,24 @@ class ItemReader {
   // Why the last read failed, in the words of a diagnostic.
   const std::string& failure() const { return failure_; }
 
+  // The same, for a diagnostic to word in its own terms: what failed, the
+  // item that failed (empty past the end) and, for a number out of its
+  // field, the field's bits and range.
+  enum class Failure { kNone, kPastEnd, kNotANumber, kOutOfRange };
+  struct FailedRead {
+    Failure failure = Failure::kNone;
+    std::string item;
+    int bits = 0;
+    int64_t min = 0, max = 0;
+  };
+  const FailedRead& failed_read() const { return failed_; }
+
+  // How many reads were made, failed ones included: the parser counts the
+  // values of a record with it.
+  int reads() const { return reads_; }
+  // Puts the last item back, to be read again by the next read.
+  void unread_item();
+
  private:
   bool read_number(int64_t min, int64_t max, int bits, const char* field, int64_t* value);
   bool at_line_end() const;
@@ -74,6 +92,11 @@ class ItemReader {
   int item_length_ = 0;
   bool ended_at_comma_ = false;
   std::string failure_;
+  FailedRead failed_;
+  int reads_ = 0;
+  // Where the last item began, for unread_item().
+  size_t item_pos_ = 0;
+  size_t item_line_start_ = 0;
 };
 
 }  // namespace scengen

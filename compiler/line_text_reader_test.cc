@@ -278,7 +278,9 @@ TEST(LineTextReader, ACaptionTextLongerThan65535BytesFails) {
   EXPECT_EQ(d.code, 25);
   // The caption, from its first byte.
   EXPECT_EQ(d.at, (SourceSpot{4, 27, 65536}));
-  EXPECT_EQ(d.detail, "il testo di 65536 caratteri non sta in un elemento (al più 65535)");
+  EXPECT_EQ(d.detail,
+            "`cartello_indicatore`: il testo di 65536 caratteri non sta in un elemento (al più "
+            "65535)");
   EXPECT_EQ(p.model.items[80].text, "");
   EXPECT_EQ(p.model.cells[3].kind, kPlain);
 }
@@ -474,7 +476,7 @@ TEST(LineTextReader, AFailureNamesTheItem) {
   const Diagnostic& d = p.model.diagnostics[0];
   EXPECT_EQ(d.code, 25);
   EXPECT_EQ(d.at, (SourceSpot{5, 22, 2}));  // "montagna, 800, 2050, 1x": the 1x
-  EXPECT_EQ(d.detail, "\"1x\" non è un numero intero");
+  EXPECT_EQ(d.detail, "atteso un numero intero per `tipo` di `montagna`, trovato «1x»");
   ASSERT_EQ(d.notes.size(), 1u);
   EXPECT_EQ(d.notes[0].detail, "il resto del testo non è letto (1 riga), né il testo del treno");
 }

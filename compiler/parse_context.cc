@@ -29,6 +29,7 @@ bool ParseContext::read_field() { return reader.read_text(&field_text); }
 
 bool ParseContext::next_keyword(bool* at_end) {
   *at_end = true;
+  fields = nullptr;
   warned.comments = 0;
   warned.comments_numbers = true;
   warned.third_comment = false;
@@ -74,11 +75,17 @@ ParseOutcome ParseContext::read_records(ParseOutcome (*record)(ParseContext&, bo
 }
 
 void ParseContext::pass_over(ParseOutcome outcome) {
-  if (outcome == ParseOutcome::kFailed) {
-    record_error(model, errors::kRunTimeFailure, {}, file, failure_at, failure);
-  }
+  if (outcome == ParseOutcome::kFailed) record_failure();
   warned.end_values();
-  reader.skip_rest_of_line();
+  // A record short of values took the next record's keyword: that record
+  // is read next.
+  if (outcome == ParseOutcome::kFailed && short_record) {
+    reader.unread_item();
+  } else {
+    reader.skip_rest_of_line();
+  }
+  short_record = false;
+  fields = nullptr;
   // The builders and the records after them look at error_code to see
   // whether they stopped: in the scratch model each error stands alone.
   model.error_code = 0;
@@ -107,18 +114,70 @@ bool ParseContext::store_text(std::string* target) {
   return true;
 }
 
+namespace {
+
+std::string quoted_name(const char* name) { return std::string("`") + name + "`"; }
+
+}  // namespace
+
 ParseOutcome ParseContext::fail_read() {
   failure = reader.failure();
   failure_at = reader.spot();
+  failure_note.clear();
+  short_record = false;
+  const ItemReader::FailedRead& f = reader.failed_read();
+  const int index = reader.reads() - first_read - 1;
+  if (fields != nullptr && index >= 0 && static_cast<size_t>(index) < fields->fields.size()) {
+    const std::string keyword = quoted_name(fields->keyword);
+    const std::string field = quoted_name(fields->fields[static_cast<size_t>(index)]);
+    const std::string of = field + " di " + keyword;
+    const bool header = !f.item.empty() && f.item.front() == '[' && contains(f.item, "]");
+    const bool keyword_item = f.failure == ItemReader::Failure::kNotANumber &&
+                              (header || match_keywords(block, f.item) != 0);
+    if (f.failure == ItemReader::Failure::kPastEnd || keyword_item) {
+      // The record is short of values: say so at the record.
+      const size_t n = fields->fields.size();
+      short_record = keyword_item;
+      failure = keyword + " ha " + std::to_string(index) + " de" + plural_article(int64_t(n)) +
+                " " + std::to_string(n) + " valori: manca " + field;
+      if (keyword_item) {
+        failure_note = in_quotes(f.item) + ", " +
+                       (header ? "un'intestazione" : "la parola chiave di un altro record") +
+                       ", è letta al posto di " + field;
+        failure_note_at = reader.spot();
+      } else {
+        failure += ", il testo finisce prima";
+      }
+      failure_at = record_at;
+      // What follows the record is another record: the reading stops here.
+      if (short_record) {
+        mark_stopped(record_at.line);
+        return ParseOutcome::kFailed;
+      }
+    } else if (f.failure == ItemReader::Failure::kNotANumber) {
+      failure = "atteso un numero intero per " + of + ", trovato «" + f.item + "»";
+    } else if (f.failure == ItemReader::Failure::kOutOfRange) {
+      failure = f.item + " non sta nel campo " + of + " da " + std::to_string(f.bits) +
+                " bit: " + std::to_string(f.min) + ".." + std::to_string(f.max);
+    }
+  }
   mark_stopped();
   return ParseOutcome::kFailed;
 }
 
 ParseOutcome ParseContext::fail(std::string what) {
-  failure = std::move(what);
+  failure = fields != nullptr ? quoted_name(fields->keyword) + ": " + what : std::move(what);
   failure_at = reader.spot();
+  failure_note.clear();
+  short_record = false;
   mark_stopped();
   return ParseOutcome::kFailed;
+}
+
+Diagnostic& ParseContext::record_failure() {
+  Diagnostic& d = record_error(model, errors::kRunTimeFailure, {}, file, failure_at, failure);
+  if (!failure_note.empty()) add_note(d, failure_note_at, failure_note);
+  return d;
 }
 
 ParseOutcome ParseContext::stop(int32_t code, std::optional<int32_t> position, std::string detail,

@@ -14,6 +14,7 @@
 
 #include "compiler/item_reader.h"
 #include "compiler/keywords.h"
+#include "compiler/record_fields.h"
 #include "compiler/source_texts.h"
 #include "compiler/track_model.h"
 #include "compiler/warnings.h"
@@ -74,9 +75,25 @@ struct ParseContext {
   // The numbers read by the last read_longs, in order.
   std::array<SourceSpot, 11> value_at{};
 
-  // Set before returning kFailed: what failed, and on which line.
+  // Set before returning kFailed: what failed, and where. A record short
+  // of values, whose next item was another record's keyword or a header,
+  // fails at its own keyword, with a note at the item read in its place.
   std::string failure;
   SourceSpot failure_at;
+  std::string failure_note;
+  SourceSpot failure_note_at;
+  bool short_record = false;
+
+  // The record whose values are being read, and the reader's count of reads
+  // at its start: a failed read names the field it was for.
+  const RecordFields* fields = nullptr;
+  int first_read = 0;
+  void begin_record(const RecordFields& f) {
+    fields = &f;
+    first_read = reader.reads();
+  }
+  // Records code 25 with the failure, and its note.
+  Diagnostic& record_failure();
 
   // The chainage-change records as read, for the check after the train text,
   // which finds them reordered in the items.
@@ -167,7 +184,8 @@ struct ParseContext {
   // train text is not read when there are no cells to read it into.
   void note_unread(Diagnostic& d, bool text_only) const;
   // Remembers that the reading of the current text stops here.
-  void mark_stopped() { stopped_at[static_cast<size_t>(current)] = reader.line(); }
+  void mark_stopped() { mark_stopped(reader.line()); }
+  void mark_stopped(int line) { stopped_at[static_cast<size_t>(current)] = line; }
   // False, with the failure set, when the cells were never created: a line
   // text without its route length.
   bool require_cells();

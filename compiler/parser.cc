@@ -43,9 +43,7 @@ void memorizza_dati(TrackModel& model, SourceTexts& texts) {
     // position of an earlier error stays as it was.
     texts.remove(SourceKind::kLineText);
     texts.remove(SourceKind::kTrainText);
-    Diagnostic& d =
-        record_error(model, errors::kRunTimeFailure, {}, ctx.file, ctx.failure_at, ctx.failure);
-    ctx.note_unread(d, /*text_only=*/false);
+    ctx.note_unread(ctx.record_failure(), /*text_only=*/false);
   }
   if (start) read_on(model, std::move(*start), read_texts);
 }

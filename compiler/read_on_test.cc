@@ -47,12 +47,35 @@ const std::vector<Case>& cases() {
         "treno-.txt:7:1: errore 16: segnale su una cella già occupata, a 3000 m",
         "treno-.txt:6:1: nota: la cella 61 contiene il segnale (da questo record)",
         "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4"}},
-      {"a failure, and a short record blamed where it is",
+      {"a record short of a value takes the next keyword: blamed on the record",
        "",
        "segnale, 1000, 1,5,1,0,0,0,0,0,0\r\nstazione, 2025, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, "
        "17,5,0, B\r\n",
        20,
-       {"treno-.txt:5:1: errore 25: errore in esecuzione: \"stazione\" non è un numero intero"}},
+       {"treno-.txt:4:1: errore 25: lettura non riuscita: `segnale` ha 10 degli 11 valori: manca "
+        "`tempo`",
+        "treno-.txt:5:1: nota: 'stazione', la parola chiave di un altro record, è letta al posto "
+        "di `tempo`",
+        "treno-.txt:5:1: errore 8: posizione della stazione non multipla di 50, a 2025 m",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4"}},
+      {"a record short of a value before a header, in the line text",
+       "pendenza, 500\r\n[fine]\r\n",
+       "stazione, 2025, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, B\r\n",
+       20,
+       {"linea.txt:4:1: errore 25: lettura non riuscita: `pendenza` ha 1 dei 2 valori: manca "
+        "`pendenza`",
+        "linea.txt:5:1: nota: '[fine]', un'intestazione, è letta al posto di `pendenza`",
+        "treno-.txt:4:1: errore 8: posizione della stazione non multipla di 50, a 2025 m",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4 di linea.txt"}},
+      {"a value that is not a number, named by its field",
+       "",
+       "segnale, 1000, 1,5,1,0,0,0,0,0,0,x\r\nstazione, 2025, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, "
+       "17,5,0, B\r\n",
+       20,
+       {"treno-.txt:4:34: errore 25: lettura non riuscita: atteso un numero intero per `tempo` di "
+        "`segnale`, trovato «x»",
+        "treno-.txt:5:1: errore 8: posizione della stazione non multipla di 50, a 2025 m",
+        "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4"}},
       {"a record past the cells ends the line text; the train text is compiled",
        "pendenza, 20000, 5\r\ncartello_indicatore, 750, (A)\r\ncartello_indicatore, 760, (B)\r\n",
        "segnale, 3000, 1,5,1,0,0,0,0,0,0,0\r\nsegnale, 3000, 1,5,1,0,0,0,0,0,0,0\r\n",

@@ -35,7 +35,7 @@ constexpr Description kDescriptions[] = {
     {21, "indicatori di velocità su una cella già occupata"},
     {22, "tratta di stazione a meno di 350 m dalla precedente"},
     {24, "cella di fermata della stazione alla cella 1 o prima"},
-    {25, "errore in esecuzione"},
+    {25, "lettura non riuscita"},
     {101, "il testo della linea non esiste"},
     {102, "fine del testo della linea prima di \"[generale]\""},
     {103, "curva senza classe da 1 a 6, o tracciato oltre il metro 1000000"},

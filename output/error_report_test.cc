@@ -34,7 +34,7 @@ TEST(ErrorReport, OneLinePerDiagnostic) {
       {{16, 6650, "T_R1-.txt", {12, 1}, ""},
        "T_R1-.txt:12:1: errore 16: segnale su una cella già occupata, a 6650 m"},
       {{25, std::nullopt, "T_linea.txt", {5, 21}, "\"1x\" non è un numero intero"},
-       "T_linea.txt:5:21: errore 25: errore in esecuzione: \"1x\" non è un numero intero"},
+       "T_linea.txt:5:21: errore 25: lettura non riuscita: \"1x\" non è un numero intero"},
       {{101, std::nullopt, "T_linea.txt", {}, ""},
        "T_linea.txt: errore 101: il testo della linea non esiste"},
       {{11, 2500, "T_R1-.txt", {}, "segnale alla cella 50, avviso di rallentamento alla cella 60"},
