@@ -528,18 +528,22 @@ TEST(CompileCommand, NeverWritesOverAnInput) {
 // The README's example for authors: its two texts, copied from the README as
 // an author would, compile with no diagnostics, and the mistake it shows
 // gives the diagnostic it shows.
+// The README's example texts: each, its name in backquotes on a line of its
+// own, then a fenced block.
+std::string readme_text(const std::string& readme, const std::string& name) {
+  const size_t example = readme.find("\n### Example\n");
+  const size_t at = readme.find("\n`" + name + "`\n\n```\n", example);
+  EXPECT_NE(at, std::string::npos) << name;
+  if (example == std::string::npos || at == std::string::npos) return std::string();
+  const size_t start = at + name.size() + 9;  // "\n`" name "`\n\n```\n"
+  return readme.substr(start, readme.find("```\n", start) - start);
+}
+
 TEST(CompileCommand, TheReadmeExampleCompilesAsTheReadmeSays) {
   const std::string readme = read_file(std::filesystem::path(SCENGEN_SOURCE_DIR) / "README.md");
   const size_t example = readme.find("\n### Example\n");
   ASSERT_NE(example, std::string::npos);
-  // Each text: its name in backquotes on a line of its own, then a fenced block.
-  auto block_after = [&](const std::string& name) {
-    const size_t at = readme.find("\n`" + name + "`\n\n```\n", example);
-    EXPECT_NE(at, std::string::npos) << name;
-    if (at == std::string::npos) return std::string();
-    const size_t start = at + name.size() + 9;  // "\n`" name "`\n\n```\n"
-    return readme.substr(start, readme.find("```\n", start) - start);
-  };
+  auto block_after = [&](const std::string& name) { return readme_text(readme, name); };
   TempDir tmp;
   const std::string train = block_after("Esempio_R1-.txt");
   write_file(tmp / "Esempio_linea.txt", block_after("Esempio_linea.txt"));
@@ -560,6 +564,31 @@ TEST(CompileCommand, TheReadmeExampleCompilesAsTheReadmeSays) {
   EXPECT_EQ(r.status, 1);
   ASSERT_FALSE(r.err.empty());
   EXPECT_NE(readme.find("\n" + r.err, example), std::string::npos) << r.err;
+}
+
+// The README's three mistakes in the example's train text: one compile
+// reports all three, exactly as the README shows them.
+TEST(CompileCommand, TheReadmesThreeMistakesInOneCompile) {
+  const std::string readme = read_file(std::filesystem::path(SCENGEN_SOURCE_DIR) / "README.md");
+  std::string train = readme_text(readme, "Esempio_R1-.txt");
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"5850", "5860"},
+           {"segnale,   4400,   1, 5, 1,  0, 0,    0,  0,0,0, 0",
+            "segnale,   4400,   1, 5, 1,  0, 0,    0,  0,0, 0"},
+           {"segnale,   5600,", "segnale,   8200,"}}) {
+    const size_t at = train.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    train.replace(at, from.size(), to);
+  }
+  TempDir tmp;
+  write_file(tmp / "Esempio_linea.txt", readme_text(readme, "Esempio_linea.txt"));
+  write_file(tmp / "Esempio_R1-.txt", train);
+  const Result r = run(SCENGEN_EXE, "compile Esempio_linea.txt Esempio_R1-.txt", tmp.path());
+  EXPECT_EQ(r.status, 1);
+  const size_t section = readme.find("\n### Every error in one compile\n");
+  ASSERT_NE(section, std::string::npos);
+  const size_t start = readme.find("\n```\n", section) + 5;
+  EXPECT_EQ(r.err, readme.substr(start, readme.find("```\n", start) - start));
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 //                     in a fresh process: its texts generated in memory,
 //                     compiled, the three files written to disk;
 //   MaxLineCompile    the same compile repeated in one process, texts ready;
-//   MaxLineWarnings   the compile alone, in memory and with no file written,
-//                     with warnings and without in turn: with_ms and
-//                     without_ms are the CPU time of each, overhead_pct what
-//                     looking for warnings costs;
+//   MaxLineDiagnostics the compile alone, in memory and with no file
+//                     written, with all its diagnostics (warnings, the
+//                     holders of the cells; no error to read on after) and
+//                     with none, in turn: with_ms and without_ms are the CPU
+//                     time of each, overhead_pct what the diagnostics cost;
 //   CarriedReport     scengen report on the carried run's files, a process;
 //   MaxLineReport     scengen report on the maximum line's files.
 // The process runs report their peak memory (maximum resident set) as
@@ -131,11 +132,12 @@ double cpu_seconds() {
 
 // One compile of the maximum line in memory; its CPU seconds, or -1 when it
 // does not compile cleanly.
-double compile_in_memory(const std::string& line, const std::string& train, bool warnings) {
+double compile_in_memory(const std::string& line, const std::string& train, bool diagnostics) {
   TrackModel model;
   model.scenario_name = "Massima";
   model.train_code = "M1";
-  model.warnings_enabled = warnings;
+  model.warnings_enabled = diagnostics;
+  model.explain_enabled = diagnostics;
   MemorySourceTexts texts(line, train);
   DiscardOutputs outputs;
   const int32_t j = 1;
@@ -145,7 +147,7 @@ double compile_in_memory(const std::string& line, const std::string& train, bool
   return result.end == CompileEnd::kWritten && model.diagnostics.empty() ? spent : -1;
 }
 
-void MaxLineWarnings(benchmark::State& state) {
+void MaxLineDiagnostics(benchmark::State& state) {
   const std::string line = bench::max_line_text();
   const std::string train = bench::max_train_text();
   double with = 0, without = 0;
@@ -168,7 +170,7 @@ void MaxLineWarnings(benchmark::State& state) {
   state.counters["without_ms"] = without / n * 1e3;
   state.counters["overhead_pct"] = without > 0 ? (with / without - 1) * 100 : 0;
 }
-BENCHMARK(MaxLineWarnings)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(MaxLineDiagnostics)->Unit(benchmark::kMillisecond)->MinTime(5);
 
 // `scengen report` on the files in `dir`, as a process, repeated; page_kB is
 // the size of the page `name`.

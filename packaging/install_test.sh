@@ -71,7 +71,7 @@ check_manual() {
   done
   # Every subcommand and option that --help lists is in the page.
   for word in texts compile dump report --out --scenario --train --no-plan --json --werror \
-    --no-warn --no-warnings --all --every -o --help --version; do
+    --no-warn --no-warnings --max-errors --all --every -o --help --version; do
     printf '%s\n' "$text" | grep -q -- "$word" || fail "$where: the manual page never names $word"
   done
   head -n 1 "$page" | grep -q "\"scengen $version\"" ||
