@@ -86,6 +86,8 @@ TEST(CellHolders, EveryTakenCellSaysWhatHoldsIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(testing::compile_lines(c.line, c.train).lines, c.expected);
+    // Keeping the holders changes no byte, no code.
+    testing::expect_explaining_changes_nothing(c.line, c.train);
   }
 }
 

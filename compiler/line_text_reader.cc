@@ -237,6 +237,9 @@ ParseOutcome read_line_text(ParseContext& ctx) {
   } while (!contains_any_case(ctx.field_text, "[generale]"));
 
   if (ParseOutcome o = read_general_block(ctx); o != ParseOutcome::kRead) return o;
+  // Reading on after a stop, a line without cells has nothing to read the
+  // records into: each would only fail for the want of them.
+  if (ctx.reading_on && m.cells.empty()) return ParseOutcome::kStopped;
 
   progressive_ordina(m);
   m.mountain_count = 0;

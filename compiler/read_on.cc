@@ -31,9 +31,9 @@ std::optional<ReadOnStart> read_on_start(ParseContext& ctx, ParseOutcome outcome
 
   if (ctx.opened[kTrain]) {
     s.line_text = std::move(ctx.line_contents);
-    s.train_text = std::move(ctx.contents);
+    s.train_text = ctx.contents;  // a copy: the reader still looks at it
   } else {
-    s.line_text = std::move(ctx.contents);
+    s.line_text = ctx.contents;
     std::string text, err;
     if (ctx.texts.exists(SourceKind::kTrainText) &&
         ctx.texts.read(SourceKind::kTrainText, &text, &err)) {

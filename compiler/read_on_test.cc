@@ -164,19 +164,27 @@ TEST(ReadOn, TwentyErrorsATextUnlessToldOtherwise) {
             "fermato la compilazione (--max-errors)");
 }
 
+// A route too long leaves no cells: the records after it would each fail
+// for the want of them, so nothing is read on.
+TEST(ReadOn, NothingWithoutCells) {
+  TrackModel model;
+  MemorySourceTexts texts(
+      "[generale]\r\nlunghezza percorso, 2000000\r\n[fine]\r\npendenza, x, 5\r\n",
+      "[generale]\r\nstazione, 1025\r\n", "linea.txt", "treno-.txt");
+  MemoryOutputs outputs;
+  memorizza_percorso(1, model, texts, outputs);
+  EXPECT_EQ(
+      testing::diagnostic_lines(model.diagnostics),
+      (std::vector<std::string>{"linea.txt:2:1: errore 1: lunghezza del percorso oltre 1000000 m",
+                                "linea.txt:2:1: nota: il testo del treno non è letto"}));
+}
+
 // The reading on only describes: with it and without, the same files, the
 // same codes and the same end.
 TEST(ReadOn, ChangesNoByteNorCode) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.what);
-    const testing::CompiledLines with = testing::compile_lines(c.line, c.train, true);
-    const testing::CompiledLines without = testing::compile_lines(c.line, c.train, false);
-    EXPECT_EQ(with.outputs.files, without.outputs.files);
-    EXPECT_EQ(with.model.error_code, without.model.error_code);
-    EXPECT_EQ(with.model.error_position, without.model.error_position);
-    EXPECT_EQ(with.result.end, without.result.end);
-    EXPECT_EQ(with.model.cells, without.model.cells);
-    EXPECT_EQ(with.model.items, without.model.items);
+    testing::expect_explaining_changes_nothing(c.line, c.train);
   }
 }
 

@@ -3,6 +3,8 @@
 // Compiles a small scenario in memory and gives what it reports, as the
 // lines a plain console shows: for the tables of diagnostics tests.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -41,6 +43,20 @@ inline CompiledLines compile_lines(const std::string& line, const std::string& t
     for (const std::string& l : diagnostic_lines(c.result.fatal_notes)) c.lines.push_back(l);
   }
   return c;
+}
+
+// The diagnostics only describe: with the holders and the reading on after
+// a stop, and without them, the same files, codes, end, cells and items.
+inline void expect_explaining_changes_nothing(const std::string& line, const std::string& train) {
+  const CompiledLines with = compile_lines(line, train, true);
+  const CompiledLines without = compile_lines(line, train, false);
+  EXPECT_EQ(with.outputs.files, without.outputs.files);
+  EXPECT_EQ(with.model.error_code, without.model.error_code);
+  EXPECT_EQ(with.model.error_position, without.model.error_position);
+  EXPECT_EQ(with.result.end, without.result.end);
+  EXPECT_EQ(with.result.fatal, without.result.fatal);
+  EXPECT_EQ(with.model.cells, without.model.cells);
+  EXPECT_EQ(with.model.items, without.model.items);
 }
 
 }  // namespace scengen::testing
