@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "app/subcommands.h"
@@ -75,6 +76,15 @@ const char* subcommand_name(Action a) {
   return "?";
 }
 
+// `value` as a whole decimal number from min to max; nullopt otherwise.
+std::optional<int64_t> whole_number(const std::string& value, int64_t min, int64_t max) {
+  int64_t n = 0;
+  const char* end = value.data() + value.size();
+  auto [ptr, ec] = std::from_chars(value.data(), end, n);
+  if (value.empty() || ec != std::errc() || ptr != end || n < min || n > max) return std::nullopt;
+  return n;
+}
+
 bool take_value(const Option& o, const std::string& value, CommandLine* cl, std::string* err) {
   auto once = [&](auto& field, auto v) {
     if (field) {
@@ -112,24 +122,20 @@ bool take_value(const Option& o, const std::string& value, CommandLine* cl, std:
       }
       return once(cl->output, std::filesystem::path(value));
     case OptionId::kEvery: {
-      int64_t n = 0;
-      const char* end = value.data() + value.size();
-      auto [ptr, ec] = std::from_chars(value.data(), end, n);
-      if (value.empty() || ec != std::errc() || ptr != end || n < 1 || n > 1000000000) {
+      const std::optional<int64_t> n = whole_number(value, 1, 1000000000);
+      if (!n) {
         *err = "--every needs a whole number of metres from 1 to 1000000000, not '" + value + "'";
         return false;
       }
-      return once(cl->every, n);
+      return once(cl->every, *n);
     }
     case OptionId::kMaxErrors: {
-      int64_t n = 0;
-      const char* end = value.data() + value.size();
-      auto [ptr, ec] = std::from_chars(value.data(), end, n);
-      if (value.empty() || ec != std::errc() || ptr != end || n < 0 || n > 1000000) {
+      const std::optional<int64_t> n = whole_number(value, 0, 1000000);
+      if (!n) {
         *err = "--max-errors needs a whole number from 0 to 1000000, not '" + value + "'";
         return false;
       }
-      return once(cl->max_errors, static_cast<int>(n));
+      return once(cl->max_errors, static_cast<int>(*n));
     }
     case OptionId::kNoWarn:
       // Given as often as there are kinds to silence: no "given twice".

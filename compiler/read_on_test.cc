@@ -17,6 +17,16 @@ struct Case {
   std::vector<std::string> expected;
 };
 
+// Five stations off the 50 m grid, on lines 4 to 8 of the train text.
+const std::string kFiveStations = [] {
+  std::string text;
+  for (int i = 0; i < 5; ++i) {
+    text += "stazione, " + std::to_string(1025 + 600 * i) +
+            ", 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S" + std::to_string(i) + "\r\n";
+  }
+  return text;
+}();
+
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = {
       {"two errors in one text",
@@ -91,10 +101,7 @@ const std::vector<Case>& cases() {
         "treno-.txt: nota: non compilato: la lettura si è fermata alla riga 4"}},
       {"at most 2 errors",
        "",
-       "stazione, 1025, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S0\r\nstazione, 1625, 12, 300, "
-       "0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S1\r\nstazione, 2225, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, "
-       "17,5,0, S2\r\nstazione, 2825, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S3\r\nstazione, "
-       "3425, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S4\r\n",
+       kFiveStations,
        2,
        {"treno-.txt:4:1: errore 8: posizione della stazione non multipla di 50, a 1025 m",
         "treno-.txt:5:1: errore 8: posizione della stazione non multipla di 50, a 1625 m",
@@ -105,10 +112,7 @@ const std::vector<Case>& cases() {
         "la compilazione (--max-errors)"}},
       {"at most 3 errors: one more",
        "",
-       "stazione, 1025, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S0\r\nstazione, 1625, 12, 300, "
-       "0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S1\r\nstazione, 2225, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, "
-       "17,5,0, S2\r\nstazione, 2825, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S3\r\nstazione, "
-       "3425, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S4\r\n",
+       kFiveStations,
        3,
        {"treno-.txt:4:1: errore 8: posizione della stazione non multipla di 50, a 1025 m",
         "treno-.txt:5:1: errore 8: posizione della stazione non multipla di 50, a 1625 m",
@@ -121,10 +125,7 @@ const std::vector<Case>& cases() {
         "la compilazione (--max-errors)"}},
       {"no limit",
        "",
-       "stazione, 1025, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S0\r\nstazione, 1625, 12, 300, "
-       "0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S1\r\nstazione, 2225, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, "
-       "17,5,0, S2\r\nstazione, 2825, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S3\r\nstazione, "
-       "3425, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 17,5,0, S4\r\n",
+       kFiveStations,
        0,
        {"treno-.txt:4:1: errore 8: posizione della stazione non multipla di 50, a 1025 m",
         "treno-.txt:5:1: errore 8: posizione della stazione non multipla di 50, a 1625 m",

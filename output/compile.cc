@@ -40,6 +40,16 @@ Diagnostic cell_note(const TrackModel& model, const char* field, int64_t value,
   return note;
 }
 
+// One check: a field of item 85 and one of cell 1 that must both be clear
+// for what goes into them; a note for each that is not.
+bool both_clear(const TrackModel& model, const char* item_field, int64_t item_value,
+                const char* item_for, const char* cell_field, int64_t cell_value,
+                const char* cell_for, std::vector<Diagnostic>* notes) {
+  if (item_value != 0) notes->push_back(item_note(item_field, item_value, item_for));
+  if (cell_value != 0) notes->push_back(cell_note(model, cell_field, cell_value, cell_for));
+  return item_value == 0 && cell_value == 0;
+}
+
 // Item 85's word_1 and cell 1's value_a must still be clear before they get
 // the stamps 610 and 5121; item 85's number_4 and cell 1's value_b before
 // they get the codes. A record the parser put there (a slowdown at metre 0,
@@ -48,24 +58,14 @@ Diagnostic cell_note(const TrackModel& model, const char* field, int64_t value,
 std::string stamp_and_code(TrackModel& model, std::vector<Diagnostic>* notes) {
   Item& background = model.items[kBackgroundItem];
   Cell& cell_1 = model.cells[1];
-  if (background.word_1 != 0 || cell_1.value_a != 0) {
-    if (background.word_1 != 0) {
-      notes->push_back(item_note("word_1", background.word_1, "il timbro 610"));
-    }
-    if (cell_1.value_a != 0) {
-      notes->push_back(cell_note(model, "value_a", cell_1.value_a, "il timbro 5121"));
-    }
+  if (!both_clear(model, "word_1", background.word_1, "il timbro 610", "value_a", cell_1.value_a,
+                  "il timbro 5121", notes)) {
     return "1250";
   }
   background.word_1 = 610;
   cell_1.value_a = 5121;
-  if (background.number_4 != 0 || cell_1.value_b != 0) {
-    if (background.number_4 != 0) {
-      notes->push_back(item_note("number_4", background.number_4, "il codice dello scenario"));
-    }
-    if (cell_1.value_b != 0) {
-      notes->push_back(cell_note(model, "value_b", cell_1.value_b, "il codice dello scenario"));
-    }
+  if (!both_clear(model, "number_4", background.number_4, "il codice dello scenario", "value_b",
+                  cell_1.value_b, "il codice dello scenario", notes)) {
     return "1251";
   }
   background.number_4 = codice_gara_st(model);
