@@ -5,8 +5,10 @@
 // drawing of the track plan and the record builders that turn records into
 // cells and items, all over the TrackModel below; and the diagnostics the
 // parser gives on the way: errors, warnings (warnings.h, with their checks
-// in keyword_checks.h and record_checks.h) and notes. It uses nothing but the
-// standard library; output/ and everything above it use it.
+// in keyword_checks.h and record_checks.h) and notes, the record behind
+// each cell (cell_holders.h) and the reading on after an error that stops
+// the compile (read_on.h). It uses nothing but the standard library;
+// output/ and everything above it use it.
 //
 // The whole working state of the compiler: the cell array, the item table,
 // the track plan, the mountain tables and the scalars every operation reports
