@@ -1,7 +1,7 @@
 #include "compiler/line_text_reader.h"
 
 #include <string>
-#include <utility>
+#include <tuple>
 
 #include "compiler/chainage_order.h"
 #include "compiler/error_codes.h"
@@ -31,7 +31,7 @@ ParseOutcome read_general_record(ParseContext& ctx, bool* end) {
     return ParseOutcome::kRead;
   }
   *end = false;
-  ctx.fields = nullptr;
+  ctx.record = nullptr;
   // Up to ten comment items in a row, with no end-of-file test between.
   ctx.warned.comments = 0;
   ctx.warned.comments_numbers = true;
@@ -47,7 +47,7 @@ ParseOutcome read_general_record(ParseContext& ctx, bool* end) {
   const uint32_t mask = ctx.keyword_mask;
 
   if (mask & keyword::kRouteLength) {
-    ctx.begin_record(record_fields::kRouteLength);
+    ctx.begin_record(records::kRouteLength);
     Item& general = m.items[kGeneralItem];
     if (!ctx.reader.read_long(&general.number_2)) return ctx.fail_read();
     if (general.number_2 > kMaxRouteLength) return ctx.stop(errors::kRouteTooLong, {});
@@ -57,7 +57,9 @@ ParseOutcome read_general_record(ParseContext& ctx, bool* end) {
   // "tre" goes to item 81 and "uno" to 83: the order the simulator keeps.
   for (int n = 0; n < 3; ++n) {
     if (mask & (keyword::kChainageThree << n)) {
-      ctx.begin_record(record_fields::kChainage);
+      ctx.begin_record(n == 0   ? records::kChainageThree
+                       : n == 1 ? records::kChainageTwo
+                                : records::kChainageOne);
       Item& change = m.items[kChainageItemFirst + n];
       if (!ctx.read_longs({&change.number_1, &change.number_2, &change.number_3})) {
         return ctx.fail_read();
@@ -68,15 +70,16 @@ ParseOutcome read_general_record(ParseContext& ctx, bool* end) {
   }
   // Background "due" goes to number_3 and "tre" to number_2.
   Item& background = m.items[kBackgroundItem];
-  for (auto [bit, target] : {std::pair{keyword::kBackgroundOne, &background.number_1},
-                             std::pair{keyword::kBackgroundTwo, &background.number_3},
-                             std::pair{keyword::kBackgroundThree, &background.number_2}}) {
+  for (auto [bit, record, target] :
+       {std::tuple{keyword::kBackgroundOne, &records::kBackgroundOne, &background.number_1},
+        std::tuple{keyword::kBackgroundTwo, &records::kBackgroundTwo, &background.number_3},
+        std::tuple{keyword::kBackgroundThree, &records::kBackgroundThree, &background.number_2}}) {
     if (!(mask & bit)) continue;
-    ctx.begin_record(record_fields::kBackground);
+    ctx.begin_record(*record);
     if (!ctx.reader.read_long(target)) return ctx.fail_read();
   }
   if (mask & keyword::kRepetition) {
-    ctx.begin_record(record_fields::kRepetition);
+    ctx.begin_record(records::kRepetition);
     Item& repetition = m.items[kRepetitionItem];
     if (!ctx.read_longs({&repetition.number_1, &repetition.number_2})) return ctx.fail_read();
     if (repetition.number_1 % 50 != 0) return ctx.stop(errors::kRepetitionFirstNotOn50, {});
@@ -165,13 +168,13 @@ ParseOutcome read_positioned_record(ParseContext& ctx, bool* leave) {
   ParseOutcome o = ParseOutcome::kRead;
 
   if (mask & keyword::kGradient) {
-    ctx.begin_record(record_fields::kGradient);
+    ctx.begin_record(records::kGradient);
     int32_t p = 0, g = 0;
     if (!ctx.read_record({&p, &g}, leave, &o)) return o;
     if (o = fill_gradient(ctx, p, g); o != ParseOutcome::kRead) return o;
   }
   if ((mask & keyword::kCurve) && m.plan_enabled != 0) {
-    ctx.begin_record(record_fields::kCurve);
+    ctx.begin_record(records::kCurve);
     int32_t s = 0, d = 0;
     if (!ctx.read_record({&s, &d}, leave, &o)) return o;
     const std::optional<double> k = curvature(keyword);
@@ -182,14 +185,14 @@ ParseOutcome read_positioned_record(ParseContext& ctx, bool* leave) {
     if (code != 0) return ctx.stop(code, s);
   }
   if (mask & keyword::kMountain) {
-    ctx.begin_record(record_fields::kMountain);
+    ctx.begin_record(records::kMountain);
     int32_t inizio = 0, fine = 0, tipo = 0;
     if (!ctx.read_record({&inizio, &fine, &tipo}, leave, &o)) return o;
     memo_montagna(m, inizio, fine, tipo);
     if (m.error_code > 0) return ctx.stop(m.error_code, inizio);
   }
   if (mask & keyword::kIndicators) {
-    ctx.begin_record(record_fields::kIndicators);
+    ctx.begin_record(records::kIndicators);
     SpeedIndicatorRecord b;
     if (!ctx.read_record({&b.posizione, &b.vas, &b.vbs, &b.vcs, &b.strisces, &b.vad, &b.vbd, &b.vcd,
                           &b.strisced},
@@ -206,7 +209,7 @@ ParseOutcome read_positioned_record(ParseContext& ctx, bool* leave) {
   }
   if (mask & keyword::kCaption) {
     // The caption's text item comes before the position check.
-    ctx.begin_record(record_fields::kCaption);
+    ctx.begin_record(records::kCaption);
     int32_t p = 0;
     if (!ctx.reader.read_long(&p) || !ctx.read_field()) return ctx.fail_read();
     if (ctx.warnings()) check_name(ctx, "il cartello");

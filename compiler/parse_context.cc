@@ -29,7 +29,7 @@ bool ParseContext::read_field() { return reader.read_text(&field_text); }
 
 bool ParseContext::next_keyword(bool* at_end) {
   *at_end = true;
-  fields = nullptr;
+  record = nullptr;
   warned.comments = 0;
   warned.comments_numbers = true;
   warned.third_comment = false;
@@ -85,7 +85,7 @@ void ParseContext::pass_over(ParseOutcome outcome) {
     reader.skip_rest_of_line();
   }
   short_record = false;
-  fields = nullptr;
+  record = nullptr;
   // The builders and the records after them look at error_code to see
   // whether they stopped: in the scratch model each error stands alone.
   model.error_code = 0;
@@ -127,16 +127,16 @@ ParseOutcome ParseContext::fail_read() {
   short_record = false;
   const ItemReader::FailedRead& f = reader.failed_read();
   const int index = reader.reads() - first_read - 1;
-  if (fields != nullptr && index >= 0 && static_cast<size_t>(index) < fields->fields.size()) {
-    const std::string keyword = quoted_name(fields->keyword);
-    const std::string field = quoted_name(fields->fields[static_cast<size_t>(index)]);
+  if (record != nullptr && index >= 0 && static_cast<size_t>(index) < record->fields.size()) {
+    const std::string keyword = quoted_name(record->keyword);
+    const std::string field = quoted_name(record->fields[static_cast<size_t>(index)].name);
     const std::string of = field + " di " + keyword;
     const bool header = !f.item.empty() && f.item.front() == '[' && contains(f.item, "]");
     const bool keyword_item = f.failure == ItemReader::Failure::kNotANumber &&
                               (header || match_keywords(block, f.item) != 0);
     if (f.failure == ItemReader::Failure::kPastEnd || keyword_item) {
       // The record is short of values: say so at the record.
-      const size_t n = fields->fields.size();
+      const size_t n = record->fields.size();
       short_record = keyword_item;
       failure = keyword + " ha " + std::to_string(index) + " de" + plural_article(int64_t(n)) +
                 " " + std::to_string(n) + " valori: manca " + field;
@@ -166,7 +166,7 @@ ParseOutcome ParseContext::fail_read() {
 }
 
 ParseOutcome ParseContext::fail(std::string what) {
-  failure = fields != nullptr ? quoted_name(fields->keyword) + ": " + what : std::move(what);
+  failure = record != nullptr ? quoted_name(record->keyword) + ": " + what : std::move(what);
   failure_at = reader.spot();
   failure_note.clear();
   short_record = false;

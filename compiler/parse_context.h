@@ -14,7 +14,7 @@
 
 #include "compiler/item_reader.h"
 #include "compiler/keywords.h"
-#include "compiler/record_fields.h"
+#include "compiler/record_table.h"
 #include "compiler/source_texts.h"
 #include "compiler/track_model.h"
 #include "compiler/warnings.h"
@@ -86,10 +86,10 @@ struct ParseContext {
 
   // The record whose values are being read, and the reader's count of reads
   // at its start: a failed read names the field it was for.
-  const RecordFields* fields = nullptr;
+  const RecordSpec* record = nullptr;
   int first_read = 0;
-  void begin_record(const RecordFields& f) {
-    fields = &f;
+  void begin_record(const RecordSpec& r) {
+    record = &r;
     first_read = reader.reads();
   }
   // Records code 25 with the failure, and its note.

@@ -28,7 +28,7 @@ ParseOutcome read_station(ParseContext& ctx, bool* leave) {
   // more captions even item 1 holds a caption, which no station may replace.
   if (ctx.station_number > ctx.caption_slot) return ctx.stop(errors::kTooManyStations, {});
   Item& item = m.items[static_cast<size_t>(ctx.station_number)];
-  ctx.begin_record(record_fields::kStation);
+  ctx.begin_record(records::kStation);
 
   if (!r.read_long(&item.number_3)) return ctx.fail_read();
   const int32_t p = item.number_3;

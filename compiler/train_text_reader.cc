@@ -91,15 +91,15 @@ ParseOutcome read_train_record(ParseContext& ctx, bool* leave) {
   ParseOutcome o = ParseOutcome::kRead;
 
   if (mask & keyword::kBrakedMass) {
-    ctx.begin_record(record_fields::kBrakedMass);
+    ctx.begin_record(records::kBrakedMass);
     if (!r.read_long(&general.number_1)) return ctx.fail_read();
   }
   if (mask & keyword::kCars) {
-    ctx.begin_record(record_fields::kCars);
+    ctx.begin_record(records::kCars);
     if (!r.read_long(&general.number_3)) return ctx.fail_read();
   }
   if (mask & keyword::kLineSpeed) {
-    ctx.begin_record(record_fields::kLineSpeed);
+    ctx.begin_record(records::kLineSpeed);
     int32_t p = 0, v = 0;
     if (!ctx.read_record({&p, &v}, leave, &o)) return o;
     // The previous speed runs up to the cell before this record's. The
@@ -120,7 +120,7 @@ ParseOutcome read_train_record(ParseContext& ctx, bool* leave) {
     ctx.previous_speed_at = ctx.record_at;
   }
   if (mask & keyword::kAdhesion) {
-    ctx.begin_record(record_fields::kAdhesion);
+    ctx.begin_record(records::kAdhesion);
     int32_t p = 0, a = 0;
     if (!ctx.read_record({&p, &a}, leave, &o)) return o;
     if (ctx.warnings()) {
@@ -139,18 +139,18 @@ ParseOutcome read_train_record(ParseContext& ctx, bool* leave) {
   }
   // Hours, minutes and seconds, after blanks or commas alike.
   if (mask & keyword::kClock) {
-    ctx.begin_record(record_fields::kClock);
+    ctx.begin_record(records::kClock);
     if (!r.read_word(&repetition.word_3) || !r.read_word(&repetition.word_4) ||
         !r.read_word(&repetition.word_5)) {
       return ctx.fail_read();
     }
   }
   if (mask & keyword::kSand) {
-    ctx.begin_record(record_fields::kSand);
+    ctx.begin_record(records::kSand);
     if (!r.read_word(&repetition.word_1)) return ctx.fail_read();
   }
   if (mask & keyword::kSignal) {
-    ctx.begin_record(record_fields::kSignal);
+    ctx.begin_record(records::kSignal);
     SignalRecord s;
     if (!ctx.read_record({&s.posizione, &s.sx, &s.s1, &s.s2, &s.s3, &s.rapp, &s.dx, &s.d1, &s.d2,
                           &s.d3, &s.tempo},
@@ -169,7 +169,7 @@ ParseOutcome read_train_record(ParseContext& ctx, bool* leave) {
     ctx.hold(point_cell(s.posizione));
   }
   if (mask & keyword::kSlowdown) {
-    ctx.begin_record(record_fields::kSlowdown);
+    ctx.begin_record(records::kSlowdown);
     SlowdownRecord s;
     if (!ctx.read_record({&s.x, &s.v, &s.l, &s.f_tt, &s.f_ta, &s.d_v}, leave, &o)) return o;
     const int32_t before = m.error_code;
@@ -181,7 +181,7 @@ ParseOutcome read_train_record(ParseContext& ctx, bool* leave) {
     hold_slowdown(ctx, s, true);
   }
   if (mask & keyword::kReduction) {
-    ctx.begin_record(record_fields::kReduction);
+    ctx.begin_record(records::kReduction);
     int32_t p = 0, w = 0;
     if (!ctx.read_record({&p, &w}, leave, &o)) return o;
     // The cell that holds p, not the one after it; the position check keeps
