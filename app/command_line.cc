@@ -192,6 +192,7 @@ bool check_inputs(const CommandLine& cl, std::string* err) {
   const std::size_t wanted = cl.action == Action::kCompile                                ? 2
                              : cl.action == Action::kDump || cl.action == Action::kReport ? 1
                                                                                           : 0;
+  if (cl.action == Action::kReference && cl.inputs.size() <= 1) return true;
   if (cl.inputs.size() > wanted) {
     *err = "unexpected argument '" + cl.inputs[wanted] + "'";
     return false;

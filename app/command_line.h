@@ -17,11 +17,12 @@ enum class ExitStatus : int {
 };
 
 enum class Action {
-  kRun,      // the whole run: texts, compile, driver documents
-  kTexts,    // the five carried texts only
-  kCompile,  // an author's line and train texts into the three data files
-  kDump,     // one compiled file, decoded
-  kReport,   // one compiled scenario drawn as an HTML page
+  kRun,        // the whole run: texts, compile, driver documents
+  kTexts,      // the five carried texts only
+  kCompile,    // an author's line and train texts into the three data files
+  kDump,       // one compiled file, decoded
+  kReport,     // one compiled scenario drawn as an HTML page
+  kReference,  // `help [TOPIC]`: the reference of the texts
   kHelp,
   kVersion,
 };
@@ -30,7 +31,7 @@ struct CommandLine {
   Action action = Action::kRun;
   std::optional<std::filesystem::path> out_dir;  // unset: the program's own folder
   // compile: the line text and the train text; dump: the file; report: the
-  // folder.
+  // folder; help: the topic, if any.
   std::vector<std::string> inputs;
   std::optional<std::string> scenario_name;     // compile, report --scenario
   std::optional<std::string> train_code;        // compile, report --train

@@ -7,6 +7,7 @@
 #include "app/console.h"
 #include "app/dump_command.h"
 #include "app/executable_path.h"
+#include "app/reference.h"
 #include "app/report_command.h"
 #include "app/run_sequence.h"
 
@@ -41,6 +42,18 @@ CommandResult run_dump(const CommandLine& cl, const char*) {
   return dump_command(cl, std::cout, &err) ? CommandResult{} : stopped(err);
 }
 
+// `help`: the topics, or the reference of one.
+CommandResult run_reference(const CommandLine& cl, const char*) {
+  if (cl.inputs.empty()) {
+    std::cout << reference_topics();
+    return {};
+  }
+  const std::optional<std::string> text = reference_of(cl.inputs[0]);
+  if (!text) return stopped("no help topic '" + cl.inputs[0] + "' (see scengen help)");
+  std::cout << *text;
+  return {};
+}
+
 CommandResult run_report(const CommandLine& cl, const char*) {
   std::string err;
   return report_command(cl, &err) ? CommandResult{} : stopped(err);
@@ -64,6 +77,10 @@ constexpr Subcommand kSubcommands[] = {
      "draw the scenario compiled into DIR as one HTML page: the map, the profile, the timetable "
      "and a summary",
      run_report},
+    {"help", Action::kReference, "[TOPIC]",
+     "the reference of the texts: `help linea`, `help treno` or `help RECORD` (`help segnale`); "
+     "without TOPIC, the topics",
+     run_reference},
 };
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(Subcommands, EachRowIsHelpedParsedAndRun) {
     }
   }
   EXPECT_EQ(actions, (std::set<Action>{Action::kRun, Action::kTexts, Action::kCompile,
-                                       Action::kDump, Action::kReport}));
+                                       Action::kDump, Action::kReport, Action::kReference}));
   EXPECT_EQ(subcommand_of(Action::kHelp), nullptr);
   EXPECT_EQ(subcommand_of(Action::kVersion), nullptr);
 }

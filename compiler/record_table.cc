@@ -179,7 +179,7 @@ constexpr RecordSpec kTable[] = {
     {"abbattimento", "\"abbattimento\", any case", RecordPlace::kTrain, "abbattimento, 3000, 60",
      "a speed reduction mark", kReductionFields},
     {"stazione", "\"stazione\", any case", RecordPlace::kTrain,
-     "stazione, 5850, 12, 300, 0, 0, 0, 1, 1, 0, 4, 1, 1, 60, 8, 25, 0, COLMORTA",
+     "stazione, 5850, 12, 300, 0,0,0, 1,1,0, 4,1,1, 60, 8,25,0, COLMORTA",
      "a station, with its stop", kStationFields},
 };
 

@@ -70,7 +70,7 @@ check_manual() {
     printf '%s\n' "$text" | grep -qx "$heading" || fail "$where: the manual page has no $heading"
   done
   # Every subcommand and option that --help lists is in the page.
-  for word in texts compile dump report --out --scenario --train --no-plan --json --werror \
+  for word in texts compile dump report help --out --scenario --train --no-plan --json --werror \
     --no-warn --no-warnings --max-errors --all --every -o --help --version; do
     printf '%s\n' "$text" | grep -q -- "$word" || fail "$where: the manual page never names $word"
   done

@@ -1,0 +1,30 @@
+#pragma once
+
+// The reference of the two texts at the command line, for systems without
+// man: `scengen help linea`, `scengen help treno` and `scengen help RECORD`
+// print it from the record table; `scengen help` lists the topics. The
+// manual pages say the same, and a test holds them to it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "compiler/record_table.h"
+
+namespace scengen {
+
+// One record: its keyword, what it is, how it is recognised, an example
+// row, and each field in order with its width, unit, kept range and what
+// the compiler does with it.
+std::string record_reference(const RecordSpec& record);
+
+// The topics: linea, treno and every record's keyword.
+std::string reference_topics();
+
+// The text of a topic: "linea" (the reading rules, then the line text's
+// records), "treno" (the same for the train text) or a record's keyword, or
+// the start of one ("sfondo" gives the three background records); nullopt
+// for a topic that is none.
+std::optional<std::string> reference_of(std::string_view topic);
+
+}  // namespace scengen
