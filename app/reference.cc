@@ -43,6 +43,8 @@ constexpr const char* kTrainRules =
     "  - A record at p needs (p + 100) / 50 <= last_cell (a station: p + 800; else\n"
     "    15).\n";
 
+}  // namespace
+
 const char* place_words(RecordPlace place) {
   switch (place) {
     case RecordPlace::kGeneral:
@@ -54,6 +56,8 @@ const char* place_words(RecordPlace place) {
   }
   return "";
 }
+
+namespace {
 
 // `words` after `indent` blanks, broken into lines of at most 79 columns.
 std::string wrapped(std::string_view words, size_t indent) {
@@ -98,6 +102,9 @@ std::string records_of(bool line_text) {
 }
 
 }  // namespace
+
+const char* reading_rules() { return kReadingRules; }
+const char* text_rules(bool line_text) { return line_text ? kLineRules : kTrainRules; }
 
 std::string record_reference(const RecordSpec& r) {
   std::string text = std::string(r.keyword) + ": " + r.summary + "\n";

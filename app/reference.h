@@ -13,6 +13,15 @@
 
 namespace scengen {
 
+// The reading rules both texts share, and those of the line text (true) or
+// the train text (false): a heading line, then bullets ("  - ") whose
+// lines go on after four blanks.
+const char* reading_rules();
+const char* text_rules(bool line_text);
+
+// Where a record stands, in words: "train text".
+const char* place_words(RecordPlace place);
+
 // One record: its keyword, what it is, how it is recognised, an example
 // row, and each field in order with its width, unit, kept range and what
 // the compiler does with it.

@@ -1,11 +1,11 @@
 #!/bin/sh
 # Installs the built program the two ways a user does, and runs what was
 # installed:
-#   1. cmake --install into a temporary prefix: exactly bin/scengen and
-#      share/man/man1/scengen.1; the program runs the carried scenario into a
-#      folder, silently, and writes the six files byte for byte as pinned
+#   1. cmake --install into a temporary prefix: exactly bin/scengen,
+#      share/man/man1/scengen.1 and the texts' two pages in man5; the
+#      program runs the carried scenario into a folder, silently, and writes the six files byte for byte as pinned
 #      below; --version names this version and a commit of this checkout;
-#   2. cpack -G DEB, then dpkg -i into a temporary root: the same two files
+#   2. cpack -G DEB, then dpkg -i into a temporary root: the same files
 #      under /usr, the dependencies computed from what the program links
 #      (libc6, libgcc-s1, libstdc++6 and nothing else), and the program runs.
 # The manual page renders without a warning from groff -man -ww.
@@ -82,7 +82,9 @@ check_manual() {
 "$cmake" --install "$build" --prefix "$tmp/prefix" >/dev/null
 expect_eq "the files installed into the prefix" "$(cd "$tmp/prefix" && find . -type f | sort)" \
   "./bin/scengen
-./share/man/man1/scengen.1"
+./share/man/man1/scengen.1
+./share/man/man5/scengen-linea.5
+./share/man/man5/scengen-treno.5"
 check_program "$tmp/prefix/bin/scengen" prefix
 check_manual "$tmp/prefix/share/man/man1/scengen.1" prefix
 
@@ -106,7 +108,9 @@ else
     expect_eq "the files dpkg installed" \
       "$(cd "$root" && find . -path ./var -prune -o -type f -print | sort)" \
       "./usr/bin/scengen
-./usr/share/man/man1/scengen.1"
+./usr/share/man/man1/scengen.1
+./usr/share/man/man5/scengen-linea.5
+./usr/share/man/man5/scengen-treno.5"
     check_program "$root/usr/bin/scengen" package
     check_manual "$root/usr/share/man/man1/scengen.1" package
   else
