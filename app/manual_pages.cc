@@ -1,10 +1,12 @@
 #include "app/manual_pages.h"
 
 #include <cctype>
+#include <span>
 #include <string_view>
 
 #include "app/reference.h"
 #include "compiler/record_table.h"
+#include "output/file_layouts.h"
 
 namespace scengen {
 namespace {
@@ -148,6 +150,69 @@ std::string text_manual_page(bool line_text) {
   out += ".SH EXAMPLE\n.nf\n" + std::string(line_text ? kLineExample : kTrainExample) + ".fi\n";
   out += ".SH SEE ALSO\n.BR scengen (1),\n" +
          std::string(line_text ? ".BR scengen\\-treno (5)\n" : ".BR scengen\\-linea (5)\n");
+  return out;
+}
+
+namespace {
+
+std::string field_rows(std::span<const FileField> fields) {
+  std::string out;
+  for (const FileField& f : fields) {
+    const std::string at =
+        f.after_text ? "text end + " + std::to_string(f.offset) : std::to_string(f.offset);
+    out +=
+        ".TP\n.B " + roff(f.name) + "\n(" + roff(at) + ", " + f.type + ") " + roff(f.holds) + ".\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string files_manual_page() {
+  std::string out = ".TH SCENGEN\\-FILES 5 \"\" \"scengen\" \"File Formats\"\n";
+  out += ".SH NAME\nscengen\\-files \\- the files scengen compiles a scenario into\n";
+  out +=
+      ".SH DESCRIPTION\n"
+      ".B scengen compile\n"
+      "writes three files:\n"
+      ".IR NAME _linea.dat,\n"
+      "the line plan;\n"
+      ".IR NAME _ CODE .sim,\n"
+      "the item table; and\n"
+      ".IR NAME _ CODE .dat,\n"
+      "the cell array.\n"
+      "Numbers are little\\-endian: u8, u16 unsigned and i16, i32 signed of 8, 16 and 32 "
+      "bits, f64 an IEEE double.\n"
+      ".B scengen dump\n"
+      "decodes each.\n";
+  out +=
+      ".SH THE CELL ARRAY\n"
+      "One record of 15 bytes per 50 m of line, cells 0 to last_cell = round((L + 7000) / 50) "
+      "for a route of L metres: 141 to 20141 cells.\n";
+  out += field_rows(cell_fields());
+  out += ".SS Cell kinds\nWhat value_a to value_d hold, by kind.\n";
+  for (const CellKindSpec& k : cell_kind_specs()) {
+    out +=
+        ".TP\n.B " + std::to_string(k.kind) + "\n" + roff(k.name) + ": " + roff(k.values) + ".\n";
+  }
+  out +=
+      ".SH THE ITEM TABLE\n"
+      "87 records, items 0 to 86 in order, each 34 bytes and its text.\n";
+  out += field_rows(item_fields());
+  out += ".SS Item slots\n";
+  for (const ItemSlotSpec& s : item_slot_specs()) {
+    out += ".TP\n.B " + roff(s.slots) + "\n" + roff(s.holds) + ".\n";
+  }
+  out +=
+      ".SH THE LINE PLAN\n"
+      "The track's two plane coordinates at every metre 0 to M = L + 7000: coordinate 0 of "
+      "every metre, then coordinate 1 of every metre, each a tag (u16) and its value, with no "
+      "header:\n"
+      ".TP\n.B 2\nan i16 follows: metres 0 and 1.\n"
+      ".TP\n.B 5\nan f64 follows: the drawn metres.\n"
+      ".TP\n.B 0\nnothing follows: a metre never drawn (M \\- 1 and M).\n"
+      ".PP\nNot written when the compile has no plan (\n.BR \\-\\-no\\-plan ).\n";
+  out += ".SH SEE ALSO\n.BR scengen (1),\n.BR scengen\\-linea (5),\n.BR scengen\\-treno (5)\n";
   return out;
 }
 

@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "inspect/compiled_files.h"
+#include "output/file_layouts.h"
 #include "test/run_program.h"
 #include "test/temp_dir.h"
 
@@ -24,11 +27,24 @@ const std::filesystem::path kPackaging = std::filesystem::path(SCENGEN_SOURCE_DI
 // after a change to the table: SCENGEN_WRITE_PAGES=1 scengen_tests
 // --gtest_filter='ManualPages.*'.
 TEST(ManualPages, TheCommittedPagesAreTheTables) {
-  for (const bool line : {true, false}) {
-    const std::filesystem::path page = kPackaging / (line ? "scengen-linea.5" : "scengen-treno.5");
-    SCOPED_TRACE(page.string());
-    if (std::getenv("SCENGEN_WRITE_PAGES") != nullptr) write_file(page, text_manual_page(line));
-    EXPECT_EQ(read_file(page), text_manual_page(line));
+  const std::pair<const char*, std::string> pages[] = {{"scengen-linea.5", text_manual_page(true)},
+                                                       {"scengen-treno.5", text_manual_page(false)},
+                                                       {"scengen-files.5", files_manual_page()}};
+  for (const auto& [name, made] : pages) {
+    SCOPED_TRACE(name);
+    if (std::getenv("SCENGEN_WRITE_PAGES") != nullptr) write_file(kPackaging / name, made);
+    EXPECT_EQ(read_file(kPackaging / name), made);
+  }
+}
+
+TEST(ManualPages, TheFilesPageRendersCleanlyAndNamesTheKindsAsDumpDoes) {
+  TempDir tmp;
+  write_file(tmp / "page.5", files_manual_page());
+  const Result r = run("/bin/sh", "-c \"groff -man -ww -z page.5\"", tmp.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  for (const CellKindSpec& k : cell_kind_specs()) {
+    EXPECT_STREQ(k.name, cell_kind_name(k.kind));
   }
 }
 

@@ -2,7 +2,7 @@
 # Installs the built program the two ways a user does, and runs what was
 # installed:
 #   1. cmake --install into a temporary prefix: exactly bin/scengen,
-#      share/man/man1/scengen.1 and the texts' two pages in man5; the
+#      share/man/man1/scengen.1 and the three format pages in man5; the
 #      program runs the carried scenario into a folder, silently, and writes the six files byte for byte as pinned
 #      below; --version names this version and a commit of this checkout;
 #   2. cpack -G DEB, then dpkg -i into a temporary root: the same files
@@ -83,6 +83,7 @@ check_manual() {
 expect_eq "the files installed into the prefix" "$(cd "$tmp/prefix" && find . -type f | sort)" \
   "./bin/scengen
 ./share/man/man1/scengen.1
+./share/man/man5/scengen-files.5
 ./share/man/man5/scengen-linea.5
 ./share/man/man5/scengen-treno.5"
 check_program "$tmp/prefix/bin/scengen" prefix
@@ -109,6 +110,7 @@ else
       "$(cd "$root" && find . -path ./var -prune -o -type f -print | sort)" \
       "./usr/bin/scengen
 ./usr/share/man/man1/scengen.1
+./usr/share/man/man5/scengen-files.5
 ./usr/share/man/man5/scengen-linea.5
 ./usr/share/man/man5/scengen-treno.5"
     check_program "$root/usr/bin/scengen" package

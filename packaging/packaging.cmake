@@ -20,8 +20,10 @@ target_include_directories(scengen PRIVATE ${PROJECT_BINARY_DIR}/generated)
 
 install(TARGETS scengen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/scengen.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-# The formats of the two texts, made from the record table and committed.
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/scengen-linea.5
+# The formats of the two texts and of the compiled files, made from the
+# record table and the layout tables, and committed.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/scengen-files.5
+              ${PROJECT_SOURCE_DIR}/packaging/scengen-linea.5
               ${PROJECT_SOURCE_DIR}/packaging/scengen-treno.5
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 
