@@ -50,7 +50,10 @@ constexpr FieldSpec kIndicatorFields[] = {
 };
 constexpr FieldSpec kCaptionFields[] = {
     {"posizione", 32, false, "m", "", "the caption goes into the cell after the one that holds it"},
-    {"testo", 0, false, "", "", "the caption, to the line end; at most 65535 bytes"},
+    {"testo", 0, false, "", "",
+     "the caption, to the line end (a comma ends it unless it is quoted); at most 65535 "
+     "bytes. The carried captions are parenthesised groups: the kind of structure, its name, "
+     "its length, as (Galleria )(ORSANERA)( 1200 m. )"},
 };
 constexpr FieldSpec kPercentFields[] = {
     {"percentuale", 32, false, "%", "", "the braked-mass percentage, stored"},
