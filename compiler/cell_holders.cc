@@ -4,14 +4,34 @@
 
 namespace scengen {
 
-void hold_cell(TrackModel& model, int64_t cell, int text, SourceSpot at, CellHolder::By by) {
-  if (cell < 0 || cell >= static_cast<int64_t>(model.holders.size())) return;
-  model.holders[static_cast<size_t>(cell)] = {by, static_cast<uint8_t>(text), at};
+void hold_cell(TrackModel& model, int64_t cell, int text, SourceSpot at) {
+  if (!model.explain_enabled || !has_cell(model, cell)) return;
+  model.holder_log.push_back(
+      {static_cast<int32_t>(cell), CellHolder::kRecord, static_cast<uint8_t>(text), at, -1});
 }
 
-CellHolder holder_of(const TrackModel& model, int64_t cell) {
-  if (cell < 0 || cell >= static_cast<int64_t>(model.holders.size())) return {};
-  return model.holders[static_cast<size_t>(cell)];
+void hold_mark(TrackModel& model, int64_t cell, int64_t for_cell, CellHolder::By by) {
+  if (!model.explain_enabled || !has_cell(model, cell) || !has_cell(model, for_cell)) return;
+  model.holder_log.push_back(
+      {static_cast<int32_t>(cell), by, 0, {}, static_cast<int32_t>(for_cell)});
+}
+
+CellHolder holder_of(TrackModel& model, int64_t cell) {
+  if (!has_cell(model, cell)) return {};
+  std::vector<CellHolder>& holders = model.holders;
+  if (holders.size() != model.cells.size()) holders.assign(model.cells.size(), CellHolder{});
+  for (; model.holders_read < model.holder_log.size(); ++model.holders_read) {
+    const CellHolder& e = model.holder_log[model.holders_read];
+    CellHolder& into = holders[static_cast<size_t>(e.cell)];
+    if (e.for_cell < 0) {
+      into = e;
+      continue;
+    }
+    // A mark takes the record of its signal or slowdown, as it was then.
+    const CellHolder& object = holders[static_cast<size_t>(e.for_cell)];
+    if (object.by == CellHolder::kRecord) into = {e.cell, e.by, object.text, object.at, -1};
+  }
+  return holders[static_cast<size_t>(cell)];
 }
 
 namespace {
@@ -60,7 +80,7 @@ std::string describe_cell(const TrackModel& model, int64_t index) {
   }
 }
 
-void note_holder(const TrackModel& model, Diagnostic& d, int64_t cell) {
+void note_holder(TrackModel& model, Diagnostic& d, int64_t cell) {
   const CellHolder h = holder_of(model, cell);
   std::string message =
       "la cella " + std::to_string(cell) + " contiene " + describe_cell(model, cell);

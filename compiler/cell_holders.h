@@ -14,11 +14,15 @@ namespace scengen {
 
 // Records that the record at `at` of text `text` (0: the line text, 1: the
 // train text) wrote cell `cell`'s kind. Nothing when holders are not kept.
-void hold_cell(TrackModel& model, int64_t cell, int text, SourceSpot at,
-               CellHolder::By by = CellHolder::kRecord);
+void hold_cell(TrackModel& model, int64_t cell, int text, SourceSpot at);
+
+// Records that a pass put a mark into cell `cell` for the signal or
+// slowdown in cell `for_cell`, whose record becomes the mark's.
+void hold_mark(TrackModel& model, int64_t cell, int64_t for_cell, CellHolder::By by);
 
 // The holder of a cell; kNobody for one outside the array or not kept.
-CellHolder holder_of(const TrackModel& model, int64_t cell);
+// Reads the log that has come since the last call.
+CellHolder holder_of(TrackModel& model, int64_t cell);
 
 // What a cell holds, in words: "il segnale", "la fermata della stazione 2
 // 'Borgo'", "l'inizio di un rallentamento a 60 km/h".
@@ -26,6 +30,6 @@ std::string describe_cell(const TrackModel& model, int64_t cell);
 
 // Adds to `d` the note "la cella N contiene ...", at the holder's record
 // when there is one.
-void note_holder(const TrackModel& model, Diagnostic& d, int64_t cell);
+void note_holder(TrackModel& model, Diagnostic& d, int64_t cell);
 
 }  // namespace scengen

@@ -9,8 +9,9 @@ void size_model(TrackModel& model, int32_t length) {
   model.last_cell =
       static_cast<int32_t>(round_even(static_cast<double>(model.plan_last_metre) / 50));
   model.cells.assign(static_cast<size_t>(model.last_cell) + 1, Cell{});
+  model.holder_log.clear();
   model.holders.clear();
-  if (model.explain_enabled) model.holders.assign(model.cells.size(), CellHolder{});
+  model.holders_read = 0;
   model.track_plan.clear();
   if (model.plan_enabled != 0) {
     model.track_plan.assign(2 * (static_cast<size_t>(model.plan_last_metre) + 1));

@@ -137,8 +137,8 @@ class TrackPlan {
   std::vector<double, HugePageAllocator<double>> values_;
 };
 
-// The record (text and keyword item) that wrote the cell's kind last, or the
-// pass over the cells that did, for the record it did it for.
+// The record (text and keyword item) that wrote a cell's kind, or the pass
+// over the cells that did, for the record it did it for.
 struct CellHolder {
   enum By : uint8_t {
     kNobody,           // a plain cell, or one written when nothing was kept
@@ -146,9 +146,13 @@ struct CellHolder {
     kPassForSignal,    // a reduction mark the passes set for the signal at `at`
     kPassForSlowdown,  // ... for the slowdown at `at`
   };
+  int32_t cell = -1;
   By by = kNobody;
   uint8_t text = 0;  // index into TrackModel::text_names
   SourceSpot at;
+  // A pass's mark: the cell of the signal or slowdown it is for, whose
+  // record becomes this one's when the log is read; -1 otherwise.
+  int32_t for_cell = -1;
 };
 
 struct TrackModel {
@@ -174,10 +178,16 @@ struct TrackModel {
   // is the same byte for byte, only quicker by the looking.
   bool warnings_enabled = true;
   // Whether the compiler keeps what explains its errors: which record wrote
-  // each cell (holders, one a cell once sized) and the reading on after an
-  // error that stops the compile. Off, the compile is the same byte for byte.
+  // each cell and the reading on after an error that stops the compile.
+  // Off, the compile is the same byte for byte.
   bool explain_enabled = true;
+  // Which record wrote each cell: a log, in the order they were written,
+  // cheap to keep; and, built from it only when an error or a warning asks
+  // (cell_holders.h), a holder a cell with the first `holders_read` entries
+  // of the log applied.
+  std::vector<CellHolder> holder_log;
   std::vector<CellHolder> holders;
+  size_t holders_read = 0;
   // The names of the line text and the train text, for the holders' notes.
   std::array<std::string, 2> text_names;
   // How many errors the reading on after a stop reports in each text; 0

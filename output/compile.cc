@@ -24,8 +24,7 @@ Diagnostic item_note(const char* field, int64_t value, const char* for_what) {
 
 // The note on a field of cell 1 that a check found not clear: what holds
 // the cell, at its record, and which positions land there.
-Diagnostic cell_note(const TrackModel& model, const char* field, int64_t value,
-                     const char* for_what) {
+Diagnostic cell_note(TrackModel& model, const char* field, int64_t value, const char* for_what) {
   Diagnostic with;
   note_holder(model, with, 1);
   Diagnostic note = std::move(with.notes.front());
@@ -42,9 +41,9 @@ Diagnostic cell_note(const TrackModel& model, const char* field, int64_t value,
 
 // One check: a field of item 85 and one of cell 1 that must both be clear
 // for what goes into them; a note for each that is not.
-bool both_clear(const TrackModel& model, const char* item_field, int64_t item_value,
-                const char* item_for, const char* cell_field, int64_t cell_value,
-                const char* cell_for, std::vector<Diagnostic>* notes) {
+bool both_clear(TrackModel& model, const char* item_field, int64_t item_value, const char* item_for,
+                const char* cell_field, int64_t cell_value, const char* cell_for,
+                std::vector<Diagnostic>* notes) {
   if (item_value != 0) notes->push_back(item_note(item_field, item_value, item_for));
   if (cell_value != 0) notes->push_back(cell_note(model, cell_field, cell_value, cell_for));
   return item_value == 0 && cell_value == 0;

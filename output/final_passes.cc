@@ -34,8 +34,7 @@ class Passes {
   void mark(int64_t n, int64_t for_cell, CellHolder::By by) {
     cell(n).kind = kReductionMark;
     cell(n).value_a = kReductionValue;
-    const CellHolder h = holder_of(m_, for_cell);
-    if (h.by == CellHolder::kRecord) hold_cell(m_, n, h.text, h.at, by);
+    hold_mark(m_, n, for_cell, by);
   }
   void mark_for_signal(int64_t n, int64_t signal) { mark(n, signal, CellHolder::kPassForSignal); }
   void mark_for_slowdown(int64_t n, int64_t start) { mark(n, start, CellHolder::kPassForSlowdown); }
