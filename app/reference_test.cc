@@ -59,8 +59,8 @@ TEST(Reference, EachTextItsRecordsAndEveryRecordATopic) {
 
 // No line of the reference is wider than a terminal's 79 columns.
 TEST(Reference, EveryLineFitsInSeventyNineColumns) {
-  for (const char* topic : {"linea", "treno"}) {
-    const std::string text = reference_of(topic).value_or("");
+  for (const char* topic : {"linea", "treno", ""}) {
+    const std::string text = *topic ? reference_of(topic).value_or("") : reference_topics();
     size_t start = 0;
     while (start < text.size()) {
       const size_t end = text.find('\n', start);

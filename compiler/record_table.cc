@@ -93,7 +93,9 @@ constexpr FieldSpec kSignalFields[] = {
      "kept only when sx is 2; 1 to 100 becomes 101; the cell keeps its low 8 bits"},
 };
 constexpr FieldSpec kSlowdownFields[] = {
-    {"x", 32, false, "m", "", "the start board; above 1500 also a warning board 1200 m before"},
+    {"x", 32, false, "m", "",
+     "the start board; above 1500 also a warning board 1200 m before. The compiler adds "
+     "reduction marks before the start, through the slowdown and after its end"},
     {"v", 32, false, "km/h", "", "the speed, on the start, end and warning boards"},
     {"l", 32, false, "m", "", "the length: the end board at x + l"},
     {"f_tt", 32, false, "", "", "stored with the start and end boards"},
@@ -107,10 +109,13 @@ constexpr FieldSpec kReductionFields[] = {
      "1 or more: a mark with this value (its low 16 bits); otherwise a mark without"},
 };
 constexpr FieldSpec kStationFields[] = {
-    {"posizione", 32, false, "m", "", "the station's position P; a multiple of 50 (else 8)"},
+    {"posizione", 32, false, "m", "",
+     "the station's position P, a multiple of 50 (else 8); its span starts 350 m or more "
+     "after the previous station's end (else 22)"},
     {"kind", 8, true, "", "",
      "the stop span: 5-6 P - S to P + 150, 7-8 P - S to P + S, others P - S/2 to P + S/2; 25 and "
-     "above: no stop"},
+     "above: no stop. The stop is the cell round(E / 50 - 1) of the span's end E, past cell 1 "
+     "(else 24), with marks on the four cells before it; it replaces what the cell held"},
     {"lunghezza", 32, false, "m", "", "the span length S; a multiple of 100 (else 9)"},
     {"byte_1", 8, true, "", "", "stored for the simulator (carried: 0, 1)"},
     {"byte_5", 8, true, "", "", "stored; 0 when S is below 600 and at the first station"},
@@ -126,7 +131,9 @@ constexpr FieldSpec kStationFields[] = {
     {"ore", 32, false, "h", "", "the time: number_4 = ore × 3600 + minuti × 60 + secondi"},
     {"minuti", 32, false, "min", "", "into number_4"},
     {"secondi", 32, false, "s", "", "into number_4"},
-    {"nome", 0, false, "", "", "the station's name, to the line end; at most 65535 bytes"},
+    {"nome", 0, false, "", "",
+     "the station's name, to the line end (a comma ends it unless it is quoted); at most "
+     "65535 bytes"},
 };
 
 constexpr RecordSpec kTable[] = {
@@ -176,9 +183,10 @@ constexpr RecordSpec kTable[] = {
      "the clock at the start", kClockFields},
     {"sabbia", "\"sabbia\", any case", RecordPlace::kTrain, "sabbia, 300", "the sand", kSandFields},
     {"segnale", "\"segnale\", any case", RecordPlace::kTrain,
-     "segnale, 5600, 2, 3, 1, 0, 0, 0, 0, 0, 0, 0", "a signal", kSignalFields},
+     "segnale, 5600, 2, 3, 1, 0, 0, 0, 0, 0, 0, 0", "a signal and its approach marks",
+     kSignalFields},
     {"rallentamento", "\"rallentamento\", any case", RecordPlace::kTrain,
-     "rallentamento, 4000, 60, 800, 0, 1, 0", "a slowdown with its boards", kSlowdownFields},
+     "rallentamento, 4000, 60, 800, 0, 1, 0", "a slowdown and its boards", kSlowdownFields},
     {"abbattimento", "\"abbattimento\", any case", RecordPlace::kTrain, "abbattimento, 3000, 60",
      "a speed reduction mark", kReductionFields},
     {"stazione", "\"stazione\", any case", RecordPlace::kTrain,
