@@ -80,32 +80,36 @@ std::string describe_cell(const TrackModel& model, int64_t index) {
   }
 }
 
-void note_holder(TrackModel& model, Diagnostic& d, int64_t cell) {
+Diagnostic holder_note(TrackModel& model, int64_t cell, const std::string& file) {
   const CellHolder h = holder_of(model, cell);
-  std::string message =
-      "la cella " + std::to_string(cell) + " contiene " + describe_cell(model, cell);
+  Diagnostic note;
+  note.severity = Severity::kNote;
+  note.detail = "contiene " + describe_cell(model, cell);
   switch (h.by) {
     case CellHolder::kNobody:
       break;
     case CellHolder::kRecord:
-      message += " (da questo record)";
+      note.detail += " (da questo record)";
       break;
     case CellHolder::kPassForSignal:
-      message += " (dal passaggio sulle celle, per il segnale di questo record)";
+      note.detail += " (dal passaggio sulle celle, per il segnale di questo record)";
       break;
     case CellHolder::kPassForSlowdown:
-      message += " (dal passaggio sulle celle, per il rallentamento di questo record)";
+      note.detail += " (dal passaggio sulle celle, per il rallentamento di questo record)";
       break;
   }
-  Diagnostic note;
-  note.severity = Severity::kNote;
-  note.detail = std::move(message);
   if (h.by != CellHolder::kNobody && h.text < model.text_names.size()) {
     note.file = model.text_names[h.text];
     note.at = h.at;
   } else {
-    note.file = d.file;  // no record to point at: the text of the error
+    note.file = file;  // no record to point at
   }
+  return note;
+}
+
+void note_holder(TrackModel& model, Diagnostic& d, int64_t cell) {
+  Diagnostic note = holder_note(model, cell, d.file);
+  note.detail = "la cella " + std::to_string(cell) + " " + note.detail;
   d.notes.push_back(std::move(note));
 }
 

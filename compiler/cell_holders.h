@@ -28,6 +28,10 @@ CellHolder holder_of(TrackModel& model, int64_t cell);
 // 'Borgo'", "l'inizio di un rallentamento a 60 km/h".
 std::string describe_cell(const TrackModel& model, int64_t cell);
 
+// The note on what holds a cell, "contiene il segnale (da questo record)",
+// at the holder's record when there is one and in `file` otherwise.
+Diagnostic holder_note(TrackModel& model, int64_t cell, const std::string& file);
+
 // Adds to `d` the note "la cella N contiene ...", at the holder's record
 // when there is one.
 void note_holder(TrackModel& model, Diagnostic& d, int64_t cell);

@@ -25,16 +25,13 @@ Diagnostic item_note(const char* field, int64_t value, const char* for_what) {
 // The note on a field of cell 1 that a check found not clear: what holds
 // the cell, at its record, and which positions land there.
 Diagnostic cell_note(TrackModel& model, const char* field, int64_t value, const char* for_what) {
-  Diagnostic with;
-  note_holder(model, with, 1);
-  Diagnostic note = std::move(with.notes.front());
+  Diagnostic note = holder_note(model, 1, "");
   const uint8_t kind = model.cells[1].kind;
   const char* lands = kind == kReductionMark || kind == kReductionMarkWithoutValue
                           ? "un abbattimento di velocità tra 26 e 74 m"
                           : "un oggetto tra 0 e 24 m";
   note.detail = std::string("la cella 1 ha già ") + field + " = " + std::to_string(value) +
-                ", che deve essere 0 per " + for_what + ": " +
-                note.detail.substr(note.detail.find("contiene")) + "; " + lands +
+                ", che deve essere 0 per " + for_what + ": " + note.detail + "; " + lands +
                 " finisce nella cella 1";
   return note;
 }
