@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/subcommands.h"
+#include "app/word_wrap.h"
 #include "compiler/warnings.h"
 
 namespace scengen {
@@ -204,35 +205,6 @@ bool check_inputs(const CommandLine& cl, std::string* err) {
     return false;
   }
   return true;
-}
-
-// `words` broken into lines of at most 79 columns; the first starts at
-// `column`, the others after `indent` blanks.
-std::string wrapped(std::string_view words, std::size_t column, std::size_t indent) {
-  std::string text;
-  bool first = true;
-  while (!words.empty()) {
-    // A blank inside brackets does not break: "[--train CODE]" stays whole.
-    std::size_t blank = 0;
-    for (int depth = 0; blank < words.size() && (words[blank] != ' ' || depth > 0); ++blank) {
-      depth += words[blank] == '[' ? 1 : words[blank] == ']' ? -1 : 0;
-    }
-    if (blank == words.size()) blank = std::string_view::npos;
-    const std::string_view word = words.substr(0, blank);
-    words = blank == std::string_view::npos ? std::string_view() : words.substr(blank + 1);
-    if (word.empty()) continue;
-    if (!first && column + 1 + word.size() > 79) {
-      text += "\n" + std::string(indent, ' ');
-      column = indent;
-    } else if (!first) {
-      text += ' ';
-      ++column;
-    }
-    text += word;
-    column += word.size();
-    first = false;
-  }
-  return text + "\n";
 }
 
 }  // namespace

@@ -63,14 +63,6 @@ std::string rules_section(std::string_view rules) {
   return out;
 }
 
-std::string field_words(const FieldSpec& f) {
-  if (f.bits == 0) return "text";
-  std::string words = std::to_string(f.bits) + "\\-bit" + (f.is_unsigned ? " unsigned" : "");
-  if (*f.unit) words += ", " + roff(f.unit);
-  if (*f.kept) words += ", kept " + roff(f.kept);
-  return words;
-}
-
 std::string record_section(const RecordSpec& r) {
   std::string out = ".SS " + roff(r.keyword) + "\n";
   std::string summary = r.summary;
@@ -78,7 +70,7 @@ std::string record_section(const RecordSpec& r) {
   out += roff(summary) + ".\nRecognised by " + roff(r.test) + ".\n";
   out += ".PP\n.RS 4\n.nf\n" + roff(r.example) + "\n.fi\n.RE\n";
   for (const FieldSpec& f : r.fields) {
-    out += ".TP\n.B " + roff(f.name) + "\n(" + field_words(f) + ") " + roff(f.does) + ".\n";
+    out += ".TP\n.B " + roff(f.name) + "\n(" + roff(width_words(f)) + ") " + roff(f.does) + ".\n";
   }
   return out;
 }

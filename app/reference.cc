@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/word_wrap.h"
+
 namespace scengen {
 namespace {
 
@@ -57,39 +59,20 @@ const char* place_words(RecordPlace place) {
   return "";
 }
 
-namespace {
-
-// `words` after `indent` blanks, broken into lines of at most 79 columns.
-std::string wrapped(std::string_view words, size_t indent) {
-  std::string text(indent, ' ');
-  size_t column = indent;
-  bool first = true;
-  while (!words.empty()) {
-    const size_t blank = words.find(' ');
-    const std::string_view word = words.substr(0, blank);
-    words = blank == std::string_view::npos ? std::string_view() : words.substr(blank + 1);
-    if (word.empty()) continue;
-    if (!first && column + 1 + word.size() > 79) {
-      text += "\n" + std::string(indent + 4, ' ');
-      column = indent + 4;
-    } else if (!first) {
-      text += ' ';
-      ++column;
-    }
-    text += word;
-    // Column count in characters: UTF-8 continuation bytes take none.
-    for (char c : word) column += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    first = false;
-  }
-  return text + "\n";
-}
-
 std::string width_words(const FieldSpec& f) {
   if (f.bits == 0) return "text";
   std::string words = std::to_string(f.bits) + "-bit" + (f.is_unsigned ? " unsigned" : "");
   if (*f.unit) words += std::string(", ") + f.unit;
   if (*f.kept) words += std::string(", kept ") + f.kept;
   return words;
+}
+
+namespace {
+
+// `words` after `indent` blanks, broken into lines of at most 79 columns
+// that go on four blanks further in.
+std::string indented(std::string_view words, size_t indent) {
+  return std::string(indent, ' ') + wrapped(words, indent, indent + 4);
 }
 
 std::string records_of(bool line_text) {
@@ -109,13 +92,13 @@ const char* text_rules(bool line_text) { return line_text ? kLineRules : kTrainR
 std::string record_reference(const RecordSpec& r) {
   std::string text = std::string(r.keyword) + ": " + r.summary + "\n";
   text += std::string("  where: ") + place_words(r.place) + "\n";
-  text += wrapped(std::string("recognised by: ") + r.test, 2);
+  text += indented(std::string("recognised by: ") + r.test, 2);
   text += "  example: " + std::string(r.example) + "\n";
   text += "  fields, in order:\n";
   for (size_t i = 0; i < r.fields.size(); ++i) {
     const FieldSpec& f = r.fields[i];
     text +=
-        wrapped(std::to_string(i + 1) + ". " + f.name + " (" + width_words(f) + "): " + f.does, 4);
+        indented(std::to_string(i + 1) + ". " + f.name + " (" + width_words(f) + "): " + f.does, 4);
   }
   return text;
 }

@@ -22,6 +22,10 @@ const char* text_rules(bool line_text);
 // Where a record stands, in words: "train text".
 const char* place_words(RecordPlace place);
 
+// A field's width, with its unit and kept range where it has them:
+// "32-bit, per mille, kept -100..155"; "text" for a text item.
+std::string width_words(const FieldSpec& field);
+
 // One record: its keyword, what it is, how it is recognised, an example
 // row, and each field in order with its width, unit, kept range and what
 // the compiler does with it.
