@@ -2,6 +2,7 @@
 
 #include "inspect/input_file.h"
 #include "output/cell_file.h"
+#include "output/file_layouts.h"
 #include "output/item_file.h"
 
 namespace scengen {
@@ -97,31 +98,8 @@ bool read_plan_file(const std::filesystem::path& path, LinePlan* plan, size_t* s
 }
 
 const char* cell_kind_name(uint8_t kind) {
-  switch (kind) {
-    case kPlain:
-      return "plain";
-    case kSignal:
-      return "signal";
-    case kSlowdownEnd:
-      return "slowdown end";
-    case kSlowdownStart:
-      return "slowdown start";
-    case kSlowdownWarning:
-      return "slowdown warning";
-    case kSlowdownApproach:
-      return "slowdown approach";
-    case kSpeedIndicator:
-      return "speed indicator";
-    case kStationStop:
-      return "station stop";
-    case kMountainMarker:
-      return "mountain marker";
-    case kReductionMark:
-      return "reduction mark";
-    case kReductionMarkWithoutValue:
-      return "reduction mark without value";
-    case kCaption:
-      return "caption";
+  for (const CellKindSpec& k : cell_kind_specs()) {
+    if (k.kind == kind) return k.name;
   }
   return "?";
 }

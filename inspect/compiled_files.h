@@ -48,7 +48,8 @@ bool read_item_file(const std::filesystem::path& path, std::array<Item, kItemCou
 bool read_plan_file(const std::filesystem::path& path, LinePlan* plan, size_t* size,
                     std::string* err);
 
-// "signal", "station stop", …; "?" for a kind no cell has.
+// "signal", "station stop", … as the file layouts name them; "?" for a
+// kind no cell has.
 const char* cell_kind_name(uint8_t kind);
 
 // The label of item `index`: unused, chainage change, general, scenario,
