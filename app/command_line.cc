@@ -190,12 +190,15 @@ bool check_options(const std::vector<const Option*>& given, Action action, std::
 }
 
 bool check_inputs(const CommandLine& cl, std::string* err) {
-  const std::size_t wanted = cl.action == Action::kCompile                                ? 2
-                             : cl.action == Action::kDump || cl.action == Action::kReport ? 1
-                                                                                          : 0;
-  if (cl.action == Action::kReference && cl.inputs.size() <= 1) return true;
-  if (cl.inputs.size() > wanted) {
-    *err = "unexpected argument '" + cl.inputs[wanted] + "'";
+  // help takes a topic or none; the others exactly their inputs.
+  const std::size_t most = cl.action == Action::kCompile ? 2
+                           : cl.action == Action::kDump || cl.action == Action::kReport ||
+                                   cl.action == Action::kReference
+                               ? 1
+                               : 0;
+  const std::size_t wanted = cl.action == Action::kReference ? 0 : most;
+  if (cl.inputs.size() > most) {
+    *err = "unexpected argument '" + cl.inputs[most] + "'";
     return false;
   }
   if (cl.inputs.size() < wanted) {

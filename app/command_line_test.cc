@@ -159,6 +159,7 @@ TEST(CommandLine, UsageErrors) {
       {{"compile", "l", "t", "--all"}, "option '--all' does not go with compile (it is for: dump)"},
       {{"report"}, "report needs the DIR that holds the compiled files"},
       {{"report", "a", "b"}, "unexpected argument 'b'"},
+      {{"help", "linea", "treno"}, "unexpected argument 'treno'"},
       {{"report", "a", "-o"}, "-o needs FILE"},
       {{"report", "a", "-o="}, "-o needs a file name"},
       {{"report", "a", "-o", "x", "-o", "y"}, "-o given twice"},
