@@ -42,6 +42,10 @@ struct Diagnostic {
   Severity severity = Severity::kError;
   std::string name{};  // warnings: the name that --no-warn takes; empty otherwise
   std::vector<Diagnostic> notes{};
+  // Warnings: what should replace the item at `at`, when one text surely
+  // does ("pendenza" for "pendenze"); empty otherwise. Editors offer it as
+  // a quick fix.
+  std::string fix{};
   // Found by the reading on after an error stopped the compile: nothing of
   // its record was compiled.
   bool after_stop = false;

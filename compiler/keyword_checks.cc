@@ -57,6 +57,7 @@ void warn_unknown(ParseContext& ctx, const std::string& item) {
   if (!nearest.empty()) {
     Diagnostic& d = ctx.model.diagnostics[*w.unknown];
     add_note(d, d.at, "forse " + in_quotes(nearest) + "?");
+    d.fix = nearest;
   }
 }
 
@@ -90,10 +91,12 @@ void check_unmatched(ParseContext& ctx, const std::string& item) {
       std::string lower = item;
       for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
       const bool swap = lower.find(t.second) < lower.find(t.first);
-      ctx.warn(Warning::kKeywordCase, ctx.record_at,
-               in_quotes(item) + " non è letto: la parola chiave va scritta in minuscolo (" +
-                   in_quotes(swap ? t.second : t.first) + " e " +
-                   in_quotes(swap ? t.first : t.second) + ")");
+      const size_t at =
+          ctx.warn(Warning::kKeywordCase, ctx.record_at,
+                   in_quotes(item) + " non è letto: la parola chiave va scritta in minuscolo (" +
+                       in_quotes(swap ? t.second : t.first) + " e " +
+                       in_quotes(swap ? t.first : t.second) + ")");
+      ctx.model.diagnostics[at].fix = lower;
       absorb_values(ctx);
       return;
     }

@@ -1,0 +1,3 @@
+#include "lsp/completion.h"
+
+#include <gtest/gtest.h>

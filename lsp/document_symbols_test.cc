@@ -1,0 +1,3 @@
+#include "lsp/document_symbols.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "lsp/hover.h"
+
+#include <gtest/gtest.h>

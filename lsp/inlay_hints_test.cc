@@ -1,0 +1,3 @@
+#include "lsp/inlay_hints.h"
+
+#include <gtest/gtest.h>

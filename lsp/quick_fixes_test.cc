@@ -1,0 +1,3 @@
+#include "lsp/quick_fixes.h"
+
+#include <gtest/gtest.h>

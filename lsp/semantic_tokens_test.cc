@@ -1,0 +1,3 @@
+#include "lsp/semantic_tokens.h"
+
+#include <gtest/gtest.h>

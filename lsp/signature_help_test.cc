@@ -1,0 +1,3 @@
+#include "lsp/signature_help.h"
+
+#include <gtest/gtest.h>
