@@ -27,7 +27,8 @@ enum class OptionId {
   kMaxErrors,
   kAll,
   kEvery,
-  kOutput
+  kOutput,
+  kStdio
 };
 
 struct Option {
@@ -68,6 +69,8 @@ constexpr Option kOptions[] = {
      "line plan: the coordinates every N metres (default 100)"},
     {"-o", OptionId::kOutput, "FILE", bit(Action::kReport),
      "the HTML file to write; default NAME_CODE.html in DIR"},
+    {"--stdio", OptionId::kStdio, nullptr, bit(Action::kLsp),
+     "speak over stdin and stdout, the server's only way; taken for the editors that pass it"},
 };
 
 const char* subcommand_name(Action a) {
@@ -159,6 +162,7 @@ bool take_value(const Option& o, const std::string& value, CommandLine* cl, std:
     case OptionId::kWerror:
     case OptionId::kNoWarnings:
     case OptionId::kAll:
+    case OptionId::kStdio:
       break;
   }
   return true;

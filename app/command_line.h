@@ -22,6 +22,7 @@ enum class Action {
   kCompile,    // an author's line and train texts into the three data files
   kDump,       // one compiled file, decoded
   kReport,     // one compiled scenario drawn as an HTML page
+  kLsp,        // the language server on stdin and stdout
   kReference,  // `help [TOPIC]`: the reference of the texts
   kHelp,
   kVersion,

@@ -1,5 +1,6 @@
 #include "app/subcommands.h"
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 
@@ -10,6 +11,7 @@
 #include "app/reference.h"
 #include "app/report_command.h"
 #include "app/run_sequence.h"
+#include "lsp/stdio_loop.h"
 
 namespace scengen {
 namespace {
@@ -59,6 +61,14 @@ CommandResult run_report(const CommandLine& cl, const char*) {
   return report_command(cl, &err) ? CommandResult{} : stopped(err);
 }
 
+// `lsp`: the server on stdin and stdout. An editor that goes away closes
+// the pipe; the write fails and the server ends, rather than a signal
+// ending it.
+CommandResult run_lsp(const CommandLine&, const char*) {
+  std::signal(SIGPIPE, SIG_IGN);
+  return {serve_lsp(0, 1) == 0 ? ExitStatus::kOk : ExitStatus::kCompileErrors, ""};
+}
+
 constexpr Subcommand kSubcommands[] = {
     {"", Action::kRun, "[--out DIR]",
      "write and compile the carried scenario; leave the driver's documents", run_carried},
@@ -77,6 +87,10 @@ constexpr Subcommand kSubcommands[] = {
      "draw the scenario compiled into DIR as one HTML page: the map, the profile, the timetable "
      "and a summary",
      run_report},
+    {"lsp", Action::kLsp, "[--stdio]",
+     "the language server for editors: diagnostics as you type, hover, completion, outline, "
+     "field names and quick fixes for the two texts, over stdin and stdout",
+     run_lsp},
     {"help", Action::kReference, "[TOPIC]",
      "the reference of the texts: `help linea`, `help treno` or `help RECORD` (`help segnale`); "
      "without TOPIC, the topics",

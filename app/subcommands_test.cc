@@ -34,8 +34,9 @@ TEST(Subcommands, EachRowIsHelpedParsedAndRun) {
       EXPECT_EQ(cl.action, s.action);
     }
   }
-  EXPECT_EQ(actions, (std::set<Action>{Action::kRun, Action::kTexts, Action::kCompile,
-                                       Action::kDump, Action::kReport, Action::kReference}));
+  EXPECT_EQ(actions,
+            (std::set<Action>{Action::kRun, Action::kTexts, Action::kCompile, Action::kDump,
+                              Action::kReport, Action::kLsp, Action::kReference}));
   EXPECT_EQ(subcommand_of(Action::kHelp), nullptr);
   EXPECT_EQ(subcommand_of(Action::kVersion), nullptr);
 }

@@ -82,7 +82,9 @@ std::string kind_of(const Diagnostic& d) {
   return kind;
 }
 
-std::string words_of(const Diagnostic& d) {
+}  // namespace
+
+std::string diagnostic_words(const Diagnostic& d) {
   if (d.severity != Severity::kError) return d.detail;
   std::string words = error_description(d.code);
   if (d.position) words += ", a " + std::to_string(*d.position) + " m";
@@ -90,10 +92,8 @@ std::string words_of(const Diagnostic& d) {
   return words;
 }
 
-}  // namespace
-
 std::string diagnostic_message(const Diagnostic& d) {
-  std::string s = kind_of(d) + ": " + words_of(d);
+  std::string s = kind_of(d) + ": " + diagnostic_words(d);
   if (!d.name.empty()) s += " [" + d.name + "]";
   return s;
 }
@@ -184,8 +184,8 @@ std::string source_excerpt(const Diagnostic& d, const RenderOptions& o, std::str
 std::string headline(const Diagnostic& d, const RenderOptions& o) {
   if (!o.colour) return format_diagnostic(d) + "\n";
   const char* colour = colour_of(d.severity);
-  std::string s =
-      kBold + place(d) + ":" + kReset + " " + colour + kind_of(d) + ": " + kReset + words_of(d);
+  std::string s = kBold + place(d) + ":" + kReset + " " + colour + kind_of(d) + ": " + kReset +
+                  diagnostic_words(d);
   if (!d.name.empty()) s += std::string(" [") + colour + d.name + kReset + "]";
   return s + "\n";
 }

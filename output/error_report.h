@@ -37,6 +37,10 @@ const char* severity_word(Severity s);
 // "avviso: message [name]" or "nota: message".
 std::string diagnostic_message(const Diagnostic& d);
 
+// The message's words alone, without its kind and name: "description[, a P
+// m][: detail]" for an error, the message for a warning or a note.
+std::string diagnostic_words(const Diagnostic& d);
+
 // "FILE:LINE:COL: " and the message; "FILE: ..." when the diagnostic has no
 // line, "scengen: ..." when it has no file either. Notes not included.
 std::string format_diagnostic(const Diagnostic& d);

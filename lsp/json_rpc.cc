@@ -1,0 +1,27 @@
+#include "lsp/json_rpc.h"
+
+namespace scengen {
+
+Json response(const Json& id, Json result) {
+  return Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}};
+}
+
+Json error_response(const Json& id, int code, std::string_view message) {
+  return Json{{"jsonrpc", "2.0"},
+              {"id", id},
+              {"error", Json{{"code", code}, {"message", std::string(message)}}}};
+}
+
+Json notification(std::string_view method, Json params) {
+  return Json{{"jsonrpc", "2.0"}, {"method", std::string(method)}, {"params", std::move(params)}};
+}
+
+std::string json_text(const Json& message) {
+  return message.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string framed(std::string_view body) {
+  return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
+}
+
+}  // namespace scengen
