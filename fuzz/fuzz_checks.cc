@@ -12,6 +12,9 @@
 #include "compiler/source_texts.h"
 #include "compiler/warnings.h"
 #include "inspect/dump.h"
+#include "lsp/message_reader.h"
+#include "lsp/server.h"
+#include "lsp/text_entries.h"
 #include "output/cell_file.h"
 #include "output/compiled_outputs.h"
 #include "output/error_report.h"
@@ -241,6 +244,112 @@ std::string check_dump(std::string_view input) {
   for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
     const auto line = nlohmann::json::parse(text.substr(start, end - start), nullptr, false);
     if (line.is_discarded() || !line.is_object()) return "each line one JSON object";
+  }
+  return "";
+}
+
+}  // namespace scengen::fuzz
+
+namespace scengen::fuzz {
+namespace {
+
+// Diagnostics for a job's texts without a compile: one at each item of a
+// text, with a note at the item of the other text in the same place of
+// its list.
+PairDiagnostics made_up_diagnostics(const Pair& pair) {
+  PairDiagnostics made;
+  const PairText* texts[2] = {&pair.line, &pair.train};
+  std::vector<TextEntry> entries[2];
+  for (int i = 0; i < 2; ++i) {
+    if (texts[i]->bytes) {
+      entries[i] = read_entries(*texts[i]->bytes, i == 0 ? TextKind::kLine : TextKind::kTrain);
+    }
+  }
+  for (int i = 0; i < 2; ++i) {
+    for (size_t k = 0; k < entries[i].size() && k < 64; ++k) {
+      Diagnostic d;
+      d.severity = k % 2 ? Severity::kWarning : Severity::kError;
+      d.code = k % 2 ? 0 : 25;
+      d.file = texts[i]->name;
+      d.at = entries[i][k].at;
+      d.detail = entries[i][k].item;
+      d.fix = k % 3 == 0 ? entries[i][k].item : "";
+      if (k < entries[1 - i].size()) {
+        Diagnostic note;
+        note.severity = Severity::kNote;
+        note.file = texts[1 - i]->name;
+        note.at = entries[1 - i][k].at;
+        note.detail = entries[1 - i][k].item;
+        d.notes.push_back(note);
+      }
+      made.of_text[i].push_back(d);
+    }
+  }
+  return made;
+}
+
+std::string check_out(const std::vector<std::string>& bodies, int* answers) {
+  for (const std::string& body : bodies) {
+    const nlohmann::json m = nlohmann::json::parse(body, nullptr, false);
+    if (m.is_discarded() || !m.is_object()) return "a message out is no JSON object: " + body;
+    if (m.value("jsonrpc", "") != "2.0") return "a message out is no JSON-RPC 2.0: " + body;
+    if (m.contains("id") && !m.contains("method")) ++*answers;
+    if (m.value("method", "") != "textDocument/publishDiagnostics") continue;
+    for (const auto& d : m["params"]["diagnostics"]) {
+      const auto& r = d["range"];
+      if (r["start"]["line"] != r["end"]["line"] ||
+          r["start"]["character"].get<int64_t>() > r["end"]["character"].get<int64_t>()) {
+        return "a published range runs backwards or over lines: " + r.dump();
+      }
+    }
+  }
+  return "";
+}
+
+// Whether the protocol wants an answer to a message: every request, and
+// every message that cannot be read as one (a broken header, no JSON, no
+// JSON-RPC 2.0, an id of the wrong kind, no method); not a notification,
+// not exit, not a response to the server.
+bool answered(const Framed& m) {
+  if (!m.ok) return true;
+  const nlohmann::json j = nlohmann::json::parse(m.body, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return true;
+  const bool has_id = j.contains("id");
+  const bool good_id =
+      has_id && (j["id"].is_string() || j["id"].is_number_integer() || j["id"].is_null());
+  if (j.value("jsonrpc", nlohmann::json()) != "2.0" || (has_id && !good_id)) return true;
+  if (!j.contains("method")) return !(good_id && (j.contains("result") || j.contains("error")));
+  if (!j["method"].is_string()) return true;
+  if (j["method"] == "exit") return false;
+  return has_id;
+}
+
+}  // namespace
+
+std::string check_lsp(std::string_view input) {
+  const size_t piece = input.empty() ? 1 : static_cast<unsigned char>(input[0]) % 64 + 1;
+  if (!input.empty()) input.remove_prefix(1);
+  MessageReader reader;
+  Server server;
+  auto now = Server::Clock::time_point{};
+  int requests = 0, answers = 0;
+  for (size_t at = 0; at < input.size() && !server.exited(); at += piece) {
+    reader.feed(input.substr(at, piece));
+    while (const std::optional<Framed> m = reader.next()) {
+      now += std::chrono::milliseconds(10);
+      if (answered(*m)) ++requests;
+      if (std::string broken = check_out(server.handle(*m, now), &answers); !broken.empty()) {
+        return broken;
+      }
+      if (server.exited()) break;
+      for (const Server::Job& job : server.due(now + std::chrono::seconds(1))) {
+        const std::string broken = check_out(server.publish(job, made_up_diagnostics(job.pair)), &answers);
+        if (!broken.empty()) return broken;
+      }
+    }
+  }
+  if (answers != requests) {
+    return std::to_string(requests) + " requests got " + std::to_string(answers) + " answers";
   }
   return "";
 }

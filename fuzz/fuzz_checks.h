@@ -39,4 +39,14 @@ std::string check_item_reader(std::string_view input);
 // object.
 std::string check_dump(std::string_view input);
 
+// The language server on arbitrary bytes from its client: they are fed to
+// the message reader in pieces whose sizes the first byte chooses, and
+// each message goes to the dispatcher, on a clock that moves 10 ms a
+// message. What falls due is published with diagnostics made up from the
+// texts' items (one at each item, a note at each item of the other text),
+// so the columns are worked out everywhere without a compile. Every
+// message out is a JSON-RPC 2.0 object, each request before exit gets one
+// answer, and every published range lies on one line, start before end.
+std::string check_lsp(std::string_view input);
+
 }  // namespace scengen::fuzz

@@ -67,6 +67,11 @@ TEST(FuzzCorpus, EveryInputKeepsTheInvariants) {
     EXPECT_EQ(check_dump(read_file(path)), "");
     ++inputs;
   }
+  for (const auto& path : files_in("corpus/lsp")) {
+    SCOPED_TRACE(path.string());
+    EXPECT_EQ(check_lsp(read_file(path)), "");
+    ++inputs;
+  }
   EXPECT_GE(inputs, 10u);
 }
 
@@ -89,6 +94,8 @@ TEST(FuzzRegressions, EveryInputThatOnceBrokeATargetKeepsTheInvariants) {
         EXPECT_EQ(check_item_reader(input), "");
       } else if (name == "dump") {
         EXPECT_EQ(check_dump(input), "");
+      } else if (name == "lsp") {
+        EXPECT_EQ(check_lsp(input), "");
       } else {
         ADD_FAILURE() << "no fuzz target is called " << name;
       }
