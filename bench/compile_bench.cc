@@ -11,7 +11,13 @@
 //                     with none, in turn: with_ms and without_ms are the CPU
 //                     time of each, overhead_pct what the diagnostics cost;
 //   CarriedReport     scengen report on the carried run's files, a process;
-//   MaxLineReport     scengen report on the maximum line's files.
+//   MaxLineReport     scengen report on the maximum line's files;
+//   LspCarried        `scengen lsp` with the carried line text open beside
+//                     its train text: from a change sent to its diagnostics
+//                     published, the wait for the burst to end included;
+//                     median_ms and max_ms over the changes, each of which
+//                     puts in or takes out a misspelt keyword;
+//   LspMaxLine        the same for the maximum line.
 // The process runs report their peak memory (maximum resident set) as
 // peak_MB.
 
@@ -23,15 +29,21 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/max_line.h"
 #include "output/compile.h"
 #include "output/compiled_outputs.h"
+#include "scenario/line_text.h"
+#include "scenario/train_text.h"
+#include "test/lsp_session.h"
 
 extern char** environ;
 
@@ -203,6 +215,67 @@ void MaxLineReport(benchmark::State& state) {
   std::filesystem::remove_all(dir.parent_path());
 }
 BENCHMARK(MaxLineReport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  return text;
+}
+
+// Changes to the open line text, each answered by its diagnostics: the
+// time from the change sent to them received.
+void lsp_latency(benchmark::State& state, const std::string& name, const std::string& line,
+                 const std::string& train) {
+  using testing::LspSession;
+  using Json = LspSession::Json;
+  const std::filesystem::path dir = temp_folder();
+  std::ofstream(dir / (name + "_linea.txt"), std::ios::binary) << line;
+  std::ofstream(dir / (name + "_R1-.txt"), std::ios::binary) << train;
+  const std::string uri = testing::file_uri(dir / (name + "_linea.txt"));
+  // The first gradient keyword, misspelt and back.
+  std::string misspelt = line;
+  misspelt.replace(misspelt.find("\npendenza") + 1, 8, "pendenze");
+  LspSession s(SCENGEN_EXE);
+  s.initialize();
+  s.notify("textDocument/didOpen",
+           Json{{"textDocument",
+                 {{"uri", uri}, {"languageId", "plaintext"}, {"version", 0}, {"text", line}}}});
+  s.diagnostics_for(uri);
+  std::vector<double> ms;
+  int version = 0;
+  for (auto _ : state) {
+    ++version;
+    const auto start = std::chrono::steady_clock::now();
+    s.notify("textDocument/didChange",
+             Json{{"textDocument", {{"uri", uri}, {"version", version}}},
+                  {"contentChanges", {{{"text", version % 2 ? misspelt : line}}}}});
+    const Json d = s.diagnostics_for(uri);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    if (d.is_null() || d["version"] != version ||
+        d["diagnostics"].size() != (version % 2 ? 1u : 0u)) {
+      state.SkipWithError("the server did not publish the change's diagnostics");
+      break;
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(spent).count());
+    state.SetIterationTime(std::chrono::duration<double>(spent).count());
+  }
+  if (!ms.empty()) {
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+void LspCarried(benchmark::State& state) {
+  lsp_latency(state, "Valdo", crlf(line_text()), crlf(train_text()));
+}
+BENCHMARK(LspCarried)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+
+void LspMaxLine(benchmark::State& state) {
+  lsp_latency(state, "Massima", bench::max_line_text(), bench::max_train_text());
+}
+BENCHMARK(LspMaxLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 }  // namespace
 
