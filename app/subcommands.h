@@ -6,8 +6,8 @@
 // program's folder and the file names, the thin `compile`, `dump` and
 // `report` commands that take their options and call the rooms below, and
 // `help` with the manual pages it makes from the tables below, its words
-// wrapped as --help wraps its own. It may use report/, inspect/, output/,
-// compiler/ and scenario/; nothing uses it.
+// wrapped as --help wraps its own. It may use lsp/, report/, inspect/,
+// output/, compiler/ and scenario/; nothing uses it.
 //
 // Every way to start the program is one row of the table: its name, its
 // synopsis, the help text --help prints for it and the function that runs

@@ -343,7 +343,8 @@ std::string check_lsp(std::string_view input) {
       }
       if (server.exited()) break;
       for (const Server::Job& job : server.due(now + std::chrono::seconds(1))) {
-        const std::string broken = check_out(server.publish(job, made_up_diagnostics(job.pair)), &answers);
+        const std::string broken =
+            check_out(server.publish(job, made_up_diagnostics(job.pair)), &answers);
         if (!broken.empty()) return broken;
       }
     }

@@ -1,5 +1,15 @@
 #pragma once
 
+// lsp/: `scengen lsp`, the language server for the two texts: the framing
+// of messages on a stream, JSON-RPC with nlohmann-json, the open documents
+// and the client's columns in them, the pairing of a text with its
+// partner, the compile of a pair in memory and its diagnostics as the
+// protocol publishes them, the texts' items as an editor sees them and the
+// features made from them (hover, completion, signature help, inlay hints,
+// outline, quick fixes, highlighting), this dispatcher, and the loop on
+// stdin and stdout. It may use report/, inspect/, output/ and compiler/;
+// app/ uses it.
+//
 // The language server's state and its answers, apart from any stream: each
 // framed message goes in, the messages to send come out. A change makes
 // its pair due for a compile once the burst of changes has ended; the
