@@ -4,6 +4,11 @@
 // from the model and from file names are bytes in the system's single-byte
 // character set; each byte that is not part of valid UTF-8 is written as the
 // character of the same number (Latin-1), so every line is valid JSON.
+//
+// The language server writes its JSON with nlohmann-json, but these lines
+// stay hand-made: that library writes the double 0 as 0.0 where these say
+// 0, a tab as \t where these say \u0009, and DEL as it is where these say
+// \u007f, and what --json prints does not change.
 
 #include <cstdint>
 #include <optional>
