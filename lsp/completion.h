@@ -18,9 +18,10 @@ struct CompletionEntry {
   std::string snippet;  // "segnale, ${1:posizione}, ${2:sx}, …"
 };
 
-// Inside the line text's general block, its four general records; after
-// it, the positioned records; in a train text, the train records. Nothing
-// before "[generale]".
+// Inside the line text's general block, its general records; after it, the
+// positioned records; in a train text, the train records. Nothing before
+// "[generale]". The curve comes in its twelve spellings (curvas1 …
+// curvad6) and the signal repetition with 4 and with 9 codes.
 std::vector<CompletionEntry> completions_at(std::string_view text, TextKind kind, TextPosition at);
 
 }  // namespace scengen
