@@ -248,7 +248,7 @@ ParseOutcome read_line_text(ParseContext& ctx) {
   m.mountain_count = 0;
   ctx.caption_slot = kFirstCaptionSlot;
   ctx.gradient_cursor = 0;
-  ctx.plan_cursor = 2;
+  ctx.plan_cursor = kFirstCurveMetre;
   if (m.plan_enabled != 0) {
     if (m.track_plan.empty()) {
       return ctx.fail("il tracciato non esiste: manca il record \"lunghezza percorso\"");

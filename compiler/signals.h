@@ -17,16 +17,32 @@ struct SignalRecord {
   int32_t tempo = 0;
 };
 
-// Puts the signal into cell i = round(posizione / 50 + 1), kind 1, packing
-// the record into the value words (each keeps its low 16 bits):
+// What the signal's cell keeps of the record, each word its low 16 bits:
 //   value_a = s1 * 10 + d1, value_b = s2 * 10 + d2, value_c = s3 * 10 + d3,
 //   value_d = rapp * 10 + sx * 3 + dx,
 //   signal_time = tempo (raised to 101 when 1..100, low byte) when sx is 2,
 //   else 0.
-// Then marks the cells i - 2, i - 4, i - 6, i - 8 with approach marks
-// (sx * 3 + dx) * 10 + 1 .. 4 in 8 bits, whatever those cells hold; marks that
-// would fall below cell 0 are skipped. A signal at 12100 with sx 2 and dx 0
-// goes to cell 243 and marks 241, 239, 237, 235 with 61, 62, 63, 64.
+// The first carried signal, sx 1, s1 5, s2 1 and the rest 0, keeps value_a
+// 50, value_b 10, value_c 0 and value_d 3.
+struct SignalWords {
+  int16_t value_a = 0;
+  int16_t value_b = 0;
+  int16_t value_c = 0;
+  int16_t value_d = 0;
+  uint8_t signal_time = 0;
+};
+SignalWords signal_words(const SignalRecord& r);
+
+// The approach mark k (1 to 4, nearest first) of the signal in cell i, for
+// the cell i - 2k: (sx * 3 + dx) * 10 + k in 8 bits. With sx 2 and dx 0 the
+// marks are 61, 62, 63, 64.
+uint8_t approach_mark(const SignalRecord& r, int k);
+
+// Puts the signal into cell i = round(posizione / 50 + 1), kind 1, with the
+// words above, then marks the cells i - 2, i - 4, i - 6, i - 8 with its
+// approach marks, whatever those cells hold; marks that would fall below
+// cell 0 are skipped. A signal at 12100 with sx 2 and dx 0 goes to cell 243
+// and marks 241, 239, 237, 235 with 61, 62, 63, 64.
 //
 // Sets error_code 16 when the cell is not free, 200 when it lies below cell
 // 0 and 201 when it lies past last_cell, writing nothing.

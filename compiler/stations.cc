@@ -21,6 +21,18 @@ bool store_long(ParseContext& ctx, int64_t value, int32_t* target, const std::st
 
 }  // namespace
 
+StopSpan stop_span(uint8_t kind, int64_t p, int64_t s, uint8_t byte_4) {
+  if (kind >= 5 && kind <= 6) return {p - s, p + 150};
+  if (kind >= 7 && kind <= 8) return {p - s, p + s};
+  return {p - s / 2, p + s / 2 + (byte_4 != 0 ? 50 : 0)};
+}
+
+std::optional<int64_t> stop_mark_cell(int64_t e, int f) {
+  const double c = static_cast<double>(e) / 50 - f - 1;
+  if (c > 1) return round_even(c);
+  return std::nullopt;
+}
+
 ParseOutcome read_station(ParseContext& ctx, bool* leave) {
   TrackModel& m = ctx.model;
   ItemReader& r = ctx.reader;
@@ -55,21 +67,11 @@ ParseOutcome read_station(ParseContext& ctx, bool* leave) {
   if (ctx.warnings()) check_name(ctx, "il nome della stazione");
   if (!ctx.store_text(&item.text)) return ParseOutcome::kFailed;
 
-  // The stop span. S is a multiple of 100, so S / 2 is exact.
   const uint8_t k = item.kind;
-  int64_t first = 0, last = 0;
-  if (k >= 5 && k <= 6) {
-    first = int64_t{p} - s;
-    last = int64_t{p} + 150;
-    item.byte_4 = 0;
-  } else if (k >= 7 && k <= 8) {
-    first = int64_t{p} - s;
-    last = int64_t{p} + s;
-    item.byte_4 = 0;
-  } else {
-    first = int64_t{p} - s / 2;
-    last = int64_t{p} + s / 2 + (item.byte_4 != 0 ? 50 : 0);
-  }
+  const StopSpan span = stop_span(k, p, s, item.byte_4);
+  const int64_t first = span.first, last = span.last;
+  // Kinds 5 to 8 end their span by their own rule, whatever byte_4 says.
+  if (k >= 5 && k <= 8) item.byte_4 = 0;
   if (!store_long(ctx, first, &item.number_1, "l'inizio della tratta") ||
       !store_long(ctx, last, &item.number_2, "la fine della tratta")) {
     return ParseOutcome::kFailed;
@@ -81,16 +83,16 @@ ParseOutcome read_station(ParseContext& ctx, bool* leave) {
   }
 
   // Kinds 25 and above are passed without stopping: no marks, no stop cell.
-  if (k < 25) {
+  if (station_stops(k)) {
     const double stop = static_cast<double>(item.number_2) / 50 - 1;
     // A span reaching past the cells would put the stop there; the marks
     // lie below the stop cell, so they are inside whenever it is.
     if (stop > 1 && round_even(stop) > m.last_cell) return ctx.stop(errors::kBeyondLastCell, p);
-    if (k != 5 && k != 6) {
+    if (station_marks(k)) {
       for (int f = 1; f <= 4; ++f) {
-        const double e = static_cast<double>(item.number_2) / 50 - f - 1;
-        if (e > 1)
-          m.cells[static_cast<size_t>(round_even(e))].approach_mark = static_cast<uint8_t>(80 + f);
+        if (const std::optional<int64_t> c = stop_mark_cell(item.number_2, f)) {
+          m.cells[static_cast<size_t>(*c)].approach_mark = static_cast<uint8_t>(80 + f);
+        }
       }
     }
     if (stop <= 1) return ctx.stop(errors::kStopCellTooEarly, {});

@@ -37,6 +37,12 @@ void plan_start(TrackModel& model) {
   set_int(model, 1, 1, 1);
 }
 
+BentMetres bent_metres(int64_t plan_cursor, int64_t start, int64_t length) {
+  const int64_t first = std::max(plan_cursor, start + 1);
+  const int64_t last = start + length;
+  return {first, last, std::max(first, last + 1)};
+}
+
 int32_t plan_curve(TrackModel& model, int64_t* plan_cursor, int64_t start, int64_t length,
                    double k) {
   const int64_t end = start + length;
@@ -49,11 +55,12 @@ int32_t plan_curve(TrackModel& model, int64_t* plan_cursor, int64_t start, int64
   if (last_drawn < kCursorLimit && std::max(start, end) > last_drawn) {
     return errors::kCurvePastPlanEnd;
   }
-  while (*plan_cursor <= start) {
+  const BentMetres bent = bent_metres(*plan_cursor, start, length);
+  while (*plan_cursor < bent.first) {
     step(model, *plan_cursor, 0, false);
     if (++*plan_cursor > kCursorLimit) return errors::kBadCurve;
   }
-  while (*plan_cursor <= end) {
+  while (*plan_cursor <= bent.last) {
     step(model, *plan_cursor, k, true);
     if (++*plan_cursor > kCursorLimit) return errors::kBadCurve;
   }

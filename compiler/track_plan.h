@@ -20,6 +20,23 @@ namespace scengen {
 // the origin heading along coordinate 1. The plan must exist.
 void plan_start(TrackModel& model);
 
+// plan_start draws metres 0 and 1: the plan cursor stands at metre 2 when
+// the first curve record is read.
+inline constexpr int64_t kFirstCurveMetre = 2;
+
+// The metres a curve from `start` running `length` metres bends: start + 1
+// to start + length, less those behind the plan cursor, which are drawn
+// already (by the curve before, or the plan start at metres 0 and 1). With
+// the cursor at 1201, a curve from 1000 for 300 m bends 1201 to 1300; one
+// from 1000 for 150 m bends nothing (first > last). `after` is where the
+// cursor stands once the curve is drawn.
+struct BentMetres {
+  int64_t first = 0;
+  int64_t last = 0;
+  int64_t after = 0;
+};
+BentMetres bent_metres(int64_t plan_cursor, int64_t start, int64_t length);
+
 // Draws straight up to and including metre `start`, then curves with k up to
 // and including start + length, from *plan_cursor on (metres behind the
 // cursor are not drawn again). Returns 0, or the error code that stops the
