@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "report/html_text.h"
+
 namespace scengen {
 namespace {
 
@@ -33,12 +35,7 @@ void set_range(DocumentSymbol& s, const SourceSpot& first, End last) {
 }
 
 // 10050 m reads "km 10.050"; -500 m "km -0.500".
-std::string km(int64_t metres) {
-  const int64_t m = metres < 0 ? -metres : metres;
-  const std::string part = std::to_string(m % 1000);
-  return std::string("km ") + (metres < 0 ? "-" : "") + std::to_string(m / 1000) + "." +
-         std::string(3 - part.size(), '0') + part;
-}
+std::string km(int64_t metres) { return "km " + km_text(metres); }
 
 // The outline shows a station or a caption by its text and its km, a
 // signal or a curve by its km and its keyword as written ("curvas4" tells

@@ -383,9 +383,15 @@ Json Server::signature_help(const Json& params) const {
   const TextPosition at = text_position(lines, member(params, "position"), encoding_);
   const std::optional<SignatureHelp> help = signature_help_at(read_entries(d.bytes, d.kind), at);
   if (!help) return nullptr;
+  // The fields' places in the label, in the client's units: "velocità"
+  // is 9 bytes but 8 UTF-16 units.
+  const TextLines label(help->label, false);
+  const auto units = [&](int byte) {
+    return label.client_column(0, static_cast<size_t>(std::max(byte, 0)), encoding_);
+  };
   Json parameters = Json::array();
   for (size_t i = 0; i < help->parameters.size(); ++i) {
-    Json p{{"label", {help->parameters[i].first, help->parameters[i].second}}};
+    Json p{{"label", {units(help->parameters[i].first), units(help->parameters[i].second)}}};
     if (i < help->parameter_docs.size()) p["documentation"] = help->parameter_docs[i];
     parameters.push_back(p);
   }

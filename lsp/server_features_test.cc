@@ -62,6 +62,49 @@ class LspFeatures : public ::testing::Test {
   int id_ = 100;
 };
 
+// Line 31 of the train text: "segnale,    6650,   1, 5, 1,  0, 0,    0,  0,0,0, 0".
+TEST_F(LspFeatures, HoverOnASignalSaysWhatTheCompilerMakesOfIt) {
+  const Json hover = ask("textDocument/hover", train_uri_, Json{{"position", position(30, 23)}});
+  EXPECT_EQ(hover["contents"]["kind"], "markdown");
+  EXPECT_EQ(hover["contents"]["value"],
+            "**segnale**: a signal and its approach marks\n\n"
+            "posizione 6650 m (km 6.650 by the chainage, cell 134), sx 1, s1 5, s2 1, s3 0, "
+            "rapp 0, dx 0, d1 0, d2 0, d3 0, tempo 0 s\n\n"
+            "Stored as value_a 50, value_b 10, value_d 3, with marks 31 to 34 in cells 132, "
+            "130, 128 and 126.\n\n"
+            "**s1** 5: value_a = s1 × 10 + d1");
+  EXPECT_EQ(hover["range"], range(30, 23, 24));
+  // Between items there is nothing to tell.
+  EXPECT_EQ(ask("textDocument/hover", train_uri_, Json{{"position", position(30, 17)}}), nullptr);
+}
+
+TEST_F(LspFeatures, SignatureHelpAndInlayHintsNameTheFields) {
+  // The cursor after "segnale,    6650,   1, ": the third field, s1.
+  const Json help =
+      ask("textDocument/signatureHelp", train_uri_, Json{{"position", position(30, 22)}});
+  EXPECT_EQ(help["activeParameter"], 2);
+  const Json& signature = help["signatures"][0];
+  EXPECT_EQ(signature["label"], "segnale, posizione, sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo");
+  EXPECT_EQ(signature["parameters"][2]["label"], (Json{24, 26}));
+
+  const Json hints = ask("textDocument/inlayHint", train_uri_, Json{{"range", range(30, 0, 0)}});
+  ASSERT_EQ(hints.size(), 11u);
+  EXPECT_EQ(hints[0], (Json{{"position", position(30, 12)},
+                            {"label", "posizione:"},
+                            {"kind", 2},
+                            {"paddingRight", true}}));
+  EXPECT_EQ(hints[10]["label"], "tempo:");
+}
+
+// A field name beyond ASCII is counted in the client's units.
+TEST_F(LspFeatures, SignatureOffsetsAreTheClientsUnits) {
+  const Json help =
+      ask("textDocument/signatureHelp", train_uri_, Json{{"position", position(8, 12)}});
+  const Json& signature = help["signatures"][0];
+  EXPECT_EQ(signature["label"], "velocita, posizione, velocità");
+  EXPECT_EQ(signature["parameters"][1]["label"], (Json{21, 29}));
+}
+
 TEST_F(LspFeatures, CompletionOffersTheBlocksKeywordsWithSnippets) {
   // Line 179 of the line text is among the gradients: positioned records.
   const Json line = ask("textDocument/completion", line_uri_, Json{{"position", position(178, 0)}});

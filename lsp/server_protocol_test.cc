@@ -265,7 +265,9 @@ TEST(LspProtocol, AHugeOrBinaryTextGetsADiagnosticNotAStall) {
   EXPECT_EQ(d["diagnostics"][0]["message"],
             "testo di 16777216 byte: l'editor ne controlla al più 4194304; compilalo con scengen "
             "compile");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Seconds in the sanitizer build, which parses the 16 MB of JSON slowly;
+  // a stall never ends.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 
   s.notify("textDocument/didChange",
            change_params(f.line_uri, std::string("[generale]\r\nlun\0ghezza", 22), 2));

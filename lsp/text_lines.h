@@ -34,6 +34,7 @@ std::string file_bytes(std::string_view utf8, bool latin1);
 // taken as the Latin-1 character of the same number.
 std::string shown_utf8(std::string_view bytes);
 
+// A view of the bytes, which must outlive it.
 class TextLines {
  public:
   TextLines(std::string_view bytes, bool latin1);

@@ -25,7 +25,8 @@ TEST(TextLines, ClientColumnsOfTheBytesAndBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const TextLines lines("x\r\n" + c.bytes + "\r\n", c.latin1);
+    const std::string text = "x\r\n" + c.bytes + "\r\n";  // the lines keep a view of it
+    const TextLines lines(text, c.latin1);
     ASSERT_EQ(lines.count(), 3u);
     EXPECT_EQ(lines.client_column(1, c.comma_byte, c.encoding), c.comma_column);
     EXPECT_EQ(lines.byte_column(1, c.comma_column, c.encoding), c.comma_byte);
