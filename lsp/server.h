@@ -67,13 +67,6 @@ class Server {
   void changed(const std::string& uri, Clock::time_point now);
 
   Json initialize(const Json& params);
-  Json hover(const Json& params) const;
-  Json completion(const Json& params) const;
-  Json document_symbols(const Json& params) const;
-  Json signature_help(const Json& params) const;
-  Json inlay_hints(const Json& params) const;
-  Json code_actions(const Json& params) const;
-  Json semantic_tokens(const Json& params) const;
 
   // The open document a request names; throws a Json error when there is none.
   const Document& document_of(const Json& params) const;
