@@ -57,7 +57,11 @@ PairDiagnostics compile_pair(const Pair& pair) {
   TrackModel model;
   model.scenario_name = pair.scenario_name;
   model.train_code = pair.train_code;
-  MemorySourceTexts texts(pair.line.bytes, pair.train.bytes, pair.line.name, pair.train.name);
+  // A line text without its train text is compiled alone: what the
+  // compile says of the missing text goes under a name of its own, and
+  // nowhere.
+  const std::string train_name = pair.train.bytes ? pair.train.name : "(no train text)";
+  MemorySourceTexts texts(pair.line.bytes, pair.train.bytes, pair.line.name, train_name);
   NoOutputs outputs;
   const int32_t j = 1;
   const CompileResult compiled = memorizza_percorso(j, model, texts, outputs);

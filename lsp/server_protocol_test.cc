@@ -208,6 +208,12 @@ TEST(LspProtocol, ServesTheTextsByNameOrLanguage) {
   ASSERT_EQ(d["diagnostics"].size(), 1u) << d.dump(1);
   EXPECT_EQ(d["diagnostics"][0]["code"], "parola-sconosciuta");
   EXPECT_EQ(s.diagnostics_for(notes, Ms(200)), Json());
+
+  // A line text alone: what the compile says of the missing train text is
+  // dropped.
+  const std::string alone = file_uri(dir / "Solo_linea.txt");
+  s.notify("textDocument/didOpen", open_params(alone, crlf(line_text())));
+  EXPECT_EQ(s.diagnostics_for(alone)["diagnostics"], Json::array());
 }
 
 TEST(LspProtocol, GarbageGetsItsErrorAndTheServerGoesOn) {
