@@ -54,6 +54,7 @@ std::vector<std::string> Server::handle(const Framed& message, Clock::time_point
     } catch (const BadParams&) {
     } catch (const Json::exception&) {
     }
+    out.swap(notices_);
     return out;
   }
   if (!initialized_ && method != "initialize") {
@@ -115,9 +116,20 @@ Json Server::dispatch(const std::string& method, const Json& params, Clock::time
   }
   if (method == "textDocument/didClose") {
     const std::string uri = uri_of(params);
-    if (documents_.find(uri) == nullptr) return nullptr;
+    const Document* d = documents_.find(uri);
+    if (d == nullptr) return nullptr;
+    // Its diagnostics go with it; the open texts of its folder, which may
+    // have compiled with its buffer, compile again with its file.
+    const std::optional<std::filesystem::path> folder =
+        d->path ? std::optional(d->path->parent_path()) : std::nullopt;
     documents_.close(uri);
     pending_.erase(uri);
+    published_.erase(uri);
+    notices_.push_back(json_text(notification("textDocument/publishDiagnostics",
+                                              Json{{"uri", uri}, {"diagnostics", Json::array()}})));
+    for (const auto& [other, o] : documents_.all()) {
+      if (folder && o.path && o.path->parent_path() == *folder) changed(other, now);
+    }
     return nullptr;
   }
   if (method == "textDocument/hover") {

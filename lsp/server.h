@@ -87,6 +87,8 @@ class Server {
     Json json;
   };
   std::map<std::string, Published, std::less<>> published_;
+  // Notifications a notification gives rise to, sent after it.
+  std::vector<std::string> notices_;
 };
 
 }  // namespace scengen

@@ -135,6 +135,14 @@ TEST(LspProtocol, ChangesRepublishAndTheOtherTextIsPointedInto) {
                     "questo record)"}}}));
   // The line text is published again with the pair: clean.
   EXPECT_EQ(s.diagnostics_for(f.line_uri)["diagnostics"], Json::array());
+
+  // Closed unsaved, the train text's diagnostics go, and the line text
+  // compiles again with the file: clean.
+  s.notify("textDocument/didClose", Json{{"textDocument", {{"uri", f.train_uri}}}});
+  EXPECT_EQ(s.diagnostics_for(f.train_uri),
+            (Json{{"uri", f.train_uri}, {"diagnostics", Json::array()}}));
+  EXPECT_EQ(s.diagnostics_for(f.line_uri)["diagnostics"], Json::array());
+  EXPECT_EQ(s.diagnostics_for(f.train_uri)["diagnostics"], Json::array());
 }
 
 TEST(LspProtocol, ABurstOfChangesGivesOneCompileOfTheLast) {
