@@ -312,8 +312,10 @@ std::string check_out(const std::vector<std::string>& bodies, int* answers) {
 // not exit, not a response to the server.
 bool answered(const Framed& m) {
   if (!m.ok) return true;
-  const nlohmann::json j = nlohmann::json::parse(m.body, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return true;
+  std::string error;
+  const std::optional<nlohmann::json> parsed = parse_message(m.body, &error);
+  if (!parsed || !parsed->is_object()) return true;
+  const nlohmann::json& j = *parsed;
   const bool has_id = j.contains("id");
   const bool good_id =
       has_id && (j["id"].is_string() || j["id"].is_number_integer() || j["id"].is_null());

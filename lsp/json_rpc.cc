@@ -1,6 +1,32 @@
 #include "lsp/json_rpc.h"
 
 namespace scengen {
+namespace {
+
+struct TooDeep {};
+
+}  // namespace
+
+std::optional<Json> parse_message(std::string_view body, std::string* error) {
+  Json m;
+  try {
+    m = Json::parse(
+        body,
+        [](int depth, Json::parse_event_t, Json&) {
+          if (depth > kMaxJsonDepth) throw TooDeep{};
+          return true;
+        },
+        false);
+  } catch (const TooDeep&) {
+    *error = "the body nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return std::nullopt;
+  }
+  if (m.is_discarded()) {
+    *error = "the body is not JSON";
+    return std::nullopt;
+  }
+  return m;
+}
 
 Json response(const Json& id, Json result) {
   return Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}};

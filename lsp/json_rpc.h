@@ -5,6 +5,7 @@
 // stream. JSON is nlohmann-json's.
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,15 @@ inline constexpr int kMethodNotFound = -32601;
 inline constexpr int kInvalidParams = -32602;
 inline constexpr int kServerNotInitialized = -32002;
 }  // namespace rpc
+
+// The most a message may nest arrays and objects: far more than any
+// message of the protocol. Copying and freeing a value go as deep as it
+// does, so a deeper one is refused before it is built.
+inline constexpr int kMaxJsonDepth = 64;
+
+// A message's body as JSON; nullopt, with *error, when it is no JSON or
+// nests deeper than kMaxJsonDepth.
+std::optional<Json> parse_message(std::string_view body, std::string* error);
 
 Json response(const Json& id, Json result);
 Json error_response(const Json& id, int code, std::string_view message);

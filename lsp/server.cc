@@ -14,11 +14,13 @@ std::vector<std::string> Server::handle(const Framed& message, Clock::time_point
     out.push_back(json_text(error_response(nullptr, rpc::kParseError, message.error)));
     return out;
   }
-  Json m = Json::parse(message.body, nullptr, false);
-  if (m.is_discarded()) {
-    out.push_back(json_text(error_response(nullptr, rpc::kParseError, "the body is not JSON")));
+  std::string error;
+  std::optional<Json> parsed = parse_message(message.body, &error);
+  if (!parsed) {
+    out.push_back(json_text(error_response(nullptr, rpc::kParseError, error)));
     return out;
   }
+  Json& m = *parsed;
   const bool has_id = m.is_object() && m.contains("id") &&
                       (m["id"].is_string() || m["id"].is_number_integer() || m["id"].is_null());
   const Json id = has_id ? m["id"] : Json(nullptr);

@@ -251,6 +251,16 @@ TEST(LspProtocol, GarbageGetsItsErrorAndTheServerGoesOn) {
     ASSERT_TRUE(m);
     EXPECT_EQ((*m)["error"]["code"], c.code) << m->dump();
   }
+  // Nested a million deep: refused before it is built, which copying or
+  // freeing it would take as deep on the stack.
+  const std::string deep =
+      "{\"jsonrpc\":\"2.0\",\"id\":11,\"method\":\"x\",\"params\":" + std::string(1000000, '[') +
+      std::string(1000000, ']') + "}";
+  s.send_bytes("Content-Length: " + std::to_string(deep.size()) + "\r\n\r\n" + deep);
+  const std::optional<Json> refused = s.receive();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ((*refused)["error"],
+            (Json{{"code", -32700}, {"message", "the body nests deeper than 64 levels"}}));
   s.request(8, "textDocument/teleport", Json::object());
   EXPECT_EQ(error_code(8), -32601);
   s.request(9, "textDocument/hover", Json{{"position", 3}});
