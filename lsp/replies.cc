@@ -7,6 +7,7 @@
 #include "lsp/hover.h"
 #include "lsp/inlay_hints.h"
 #include "lsp/json_params.h"
+#include "lsp/pairing.h"
 #include "lsp/published_diagnostics.h"
 #include "lsp/quick_fixes.h"
 #include "lsp/semantic_tokens.h"
@@ -72,6 +73,10 @@ Json symbol_json(const DocumentSymbol& s, const TextLines& lines, PositionEncodi
   return out;
 }
 
+// A text larger than the server compiles gets no answers either, as an
+// empty one would: each takes a time that grows with the text.
+bool beyond_size(const Document& d) { return d.bytes.size() > kMaxTextBytes; }
+
 }  // namespace
 
 Json semantic_token_legend() {
@@ -83,6 +88,7 @@ Json semantic_token_legend() {
 
 Json hover_reply(const Document& d, std::optional<std::string_view> line_text, const Json& params,
                  PositionEncoding encoding) {
+  if (beyond_size(d)) return nullptr;
   const TextLines lines(d.bytes, d.latin1);
   const TextPosition at = text_position(lines, member(params, "position"), encoding);
   const std::vector<TextEntry> entries = read_entries(d.bytes, d.kind);
@@ -104,6 +110,7 @@ Json hover_reply(const Document& d, std::optional<std::string_view> line_text, c
 }
 
 Json completion_reply(const Document& d, const Json& params, PositionEncoding encoding) {
+  if (beyond_size(d)) return Json{{"isIncomplete", false}, {"items", Json::array()}};
   const TextLines lines(d.bytes, d.latin1);
   const TextPosition at = text_position(lines, member(params, "position"), encoding);
   Json items = Json::array();
@@ -118,6 +125,7 @@ Json completion_reply(const Document& d, const Json& params, PositionEncoding en
 }
 
 Json document_symbols_reply(const Document& d, PositionEncoding encoding) {
+  if (beyond_size(d)) return Json::array();
   const TextLines lines(d.bytes, d.latin1);
   Json out = Json::array();
   for (const DocumentSymbol& s : scengen::document_symbols(read_entries(d.bytes, d.kind), d.kind)) {
@@ -127,6 +135,7 @@ Json document_symbols_reply(const Document& d, PositionEncoding encoding) {
 }
 
 Json signature_help_reply(const Document& d, const Json& params, PositionEncoding encoding) {
+  if (beyond_size(d)) return nullptr;
   const TextLines lines(d.bytes, d.latin1);
   const TextPosition at = text_position(lines, member(params, "position"), encoding);
   const std::optional<SignatureHelp> help = signature_help_at(read_entries(d.bytes, d.kind), at);
@@ -152,6 +161,7 @@ Json signature_help_reply(const Document& d, const Json& params, PositionEncodin
 }
 
 Json inlay_hints_reply(const Document& d, const Json& params, PositionEncoding encoding) {
+  if (beyond_size(d)) return Json::array();
   const TextLines lines(d.bytes, d.latin1);
   const auto [first, last] = line_span(member(params, "range"));
   Json out = Json::array();
@@ -166,6 +176,7 @@ Json inlay_hints_reply(const Document& d, const Json& params, PositionEncoding e
 
 Json code_actions_reply(const Document& d, const std::vector<Diagnostic>& diagnostics,
                         const Json& published, const Json& params, PositionEncoding encoding) {
+  if (beyond_size(d)) return Json::array();
   const TextLines lines(d.bytes, d.latin1);
   const auto [first, last] = line_span(member(params, "range"));
   Json out = Json::array();
@@ -182,6 +193,7 @@ Json code_actions_reply(const Document& d, const std::vector<Diagnostic>& diagno
 }
 
 Json semantic_tokens_reply(const Document& d, PositionEncoding encoding) {
+  if (beyond_size(d)) return Json{{"data", Json::array()}};
   const TextLines lines(d.bytes, d.latin1);
   std::vector<int64_t> data;
   int64_t previous_line = 0, previous_start = 0;

@@ -5,7 +5,8 @@
 // and byte column, the feature asked (hover, completion, outline,
 // signature help, inlay hints, quick fixes, semantic tokens), and its
 // result turned back into the client's columns. A request whose
-// parameters lack what it needs throws BadParams (json_params.h).
+// parameters lack what it needs throws BadParams (json_params.h); a text
+// larger than the server compiles gets the answer of an empty one.
 
 #include <optional>
 #include <string_view>

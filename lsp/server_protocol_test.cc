@@ -292,6 +292,9 @@ TEST(LspProtocol, AHugeOrBinaryTextGetsADiagnosticNotAStall) {
   // Seconds in the sanitizer build, which parses the 16 MB of JSON slowly;
   // a stall never ends.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  // Nor do the features look at it.
+  s.request(5, "textDocument/semanticTokens/full", Json{{"textDocument", {{"uri", f.line_uri}}}});
+  EXPECT_EQ(s.response(5)["result"], (Json{{"data", Json::array()}}));
 
   s.notify("textDocument/didChange",
            change_params(f.line_uri, std::string("[generale]\r\nlun\0ghezza", 22), 2));

@@ -86,14 +86,20 @@ void TextLines::character(std::string_view line, size_t i, PositionEncoding enco
 
 int64_t TextLines::client_column(size_t n, size_t byte, PositionEncoding encoding) const {
   const std::string_view text = line(n);
+  size_t i = 0;
   int64_t column = 0;
-  for (size_t i = 0; i < text.size() && i < byte;) {
+  if (counted_.line == n && counted_.encoding == encoding && counted_.byte <= byte) {
+    i = counted_.byte;
+    column = counted_.column;
+  }
+  while (i < text.size() && i < byte) {
     size_t bytes = 0;
     int64_t units = 0;
     character(text, i, encoding, &bytes, &units);
     column += units;
     i += bytes;
   }
+  counted_ = {n, encoding, i, column};
   return column;
 }
 

@@ -44,7 +44,9 @@ class TextLines {
   std::string_view line(size_t n) const;
 
   // The client's column (from 0) of byte `byte` (from 0) of line `n`; past
-  // the line's end, its end.
+  // the line's end, its end. Asked in the order of the text, as tokens and
+  // hints are, each answer goes on from the last: a line of a million
+  // items is counted once, not once an item.
   int64_t client_column(size_t n, size_t byte, PositionEncoding encoding) const;
   // The byte (from 0) of the client's column `column` on line `n`; within
   // a character, its first byte; past the end, the line's end.
@@ -59,6 +61,15 @@ class TextLines {
   std::string_view bytes_;
   bool latin1_;
   std::vector<size_t> starts_;
+  // Where the last client_column stopped: its line, encoding, byte (at a
+  // character's start) and column.
+  struct Counted {
+    size_t line = static_cast<size_t>(-1);
+    PositionEncoding encoding = PositionEncoding::kUtf16;
+    size_t byte = 0;
+    int64_t column = 0;
+  };
+  mutable Counted counted_;
 };
 
 }  // namespace scengen

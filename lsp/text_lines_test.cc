@@ -34,6 +34,12 @@ TEST(TextLines, ClientColumnsOfTheBytesAndBack) {
     // Past the end: the line's end.
     EXPECT_EQ(lines.byte_column(1, 1000, c.encoding), c.bytes.size());
   }
+  // Asked out of order, after answers that went on from the last.
+  const TextLines lines("\xC3\xA0\xC3\xA0\xC3\xA0", false);
+  EXPECT_EQ(lines.client_column(0, 6, PositionEncoding::kUtf16), 3);
+  EXPECT_EQ(lines.client_column(0, 2, PositionEncoding::kUtf16), 1);
+  EXPECT_EQ(lines.client_column(0, 4, PositionEncoding::kUtf16), 2);
+  EXPECT_EQ(lines.client_column(0, 4, PositionEncoding::kUtf8), 4);
   // Inside a character: its first byte.
   EXPECT_EQ(TextLines("citt\xC3\xA0", false).byte_column(0, 5, PositionEncoding::kUtf8), 4u);
 }
