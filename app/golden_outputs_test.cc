@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "report/sha256.h"
 #include "test/run_program.h"
-#include "test/sha256.h"
 #include "test/temp_dir.h"
 
 namespace scengen {
@@ -45,7 +45,7 @@ void expect_pinned(const std::string& args, const std::string& golden, bool only
   for (const auto& [file, digest] : digests) {
     SCOPED_TRACE(file);
     names.push_back(file);
-    EXPECT_EQ(testing::sha256_hex(read_file(tmp / "out" / file)), digest);
+    EXPECT_EQ(sha256_hex(read_file(tmp / "out" / file)), digest);
   }
   if (only_these) {
     std::sort(names.begin(), names.end());

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "report/sha256.h"
 #include "test/page_check.h"
 #include "test/parse_texts.h"
 #include "test/run_program.h"
@@ -44,15 +45,19 @@ void compile_tiny(const TempDir& tmp, const std::string& dir, const std::string&
   ASSERT_EQ(r.status, 0) << r.err;
 }
 
-// A page that parses, draws within its view boxes and loads nothing.
+// A page that parses, draws within its view boxes and loads nothing. Its
+// one script, for zoom and hover, is the only one its policy allows.
 void expect_sound_page(const std::string& html, const Page& page) {
   EXPECT_EQ(page.parse_error, "");
   EXPECT_TRUE(page.outside.empty())
       << page.outside.size()
       << " outside, first: " << (page.outside.empty() ? "" : page.outside[0]);
-  for (const char* loads : {"<script", "<link", "src=", "href=", "@import", "url(http"}) {
+  for (const char* loads : {"<link", "src=", "href=", "@import", "url(http"}) {
     EXPECT_EQ(html.find(loads), std::string::npos) << loads;
   }
+  ASSERT_EQ(page.scripts.size(), 1u);
+  EXPECT_EQ(page.policy, "default-src 'none'; style-src 'unsafe-inline'; script-src 'sha256-" +
+                             sha256_base64(page.scripts[0]) + "'");
 }
 
 TEST(ReportCommand, TheCarriedScenario) {

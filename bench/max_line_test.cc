@@ -6,8 +6,8 @@
 
 #include "output/compile.h"
 #include "output/error_report.h"
+#include "report/sha256.h"
 #include "test/cell_counts.h"
-#include "test/sha256.h"
 
 namespace scengen {
 namespace {
@@ -31,11 +31,11 @@ TEST(MaxLine, CompilesWithoutErrorToTheFullSizes) {
 
   // The three files pinned byte for byte. When an issue asks for a change of
   // these bytes, check the new ones and pin the digests this test prints.
-  EXPECT_EQ(testing::sha256_hex(outputs.files[OutputKind::kLinePlan]),
+  EXPECT_EQ(sha256_hex(outputs.files[OutputKind::kLinePlan]),
             "3b54c8e0293cfa44c24135b47e81536b700280bdf48d96dd3d0c9082ef89e348");
-  EXPECT_EQ(testing::sha256_hex(outputs.files[OutputKind::kItemTable]),
+  EXPECT_EQ(sha256_hex(outputs.files[OutputKind::kItemTable]),
             "cb8294566ffe645c5f7e893552f5c84ed4dc589a176a7eea8cec98594a83a854");
-  EXPECT_EQ(testing::sha256_hex(outputs.files[OutputKind::kCellArray]),
+  EXPECT_EQ(sha256_hex(outputs.files[OutputKind::kCellArray]),
             "df4b08ae7af7bb1a456da2b22e6ec43c46204bd51821e617db02ebac678fd9f3");
 }
 

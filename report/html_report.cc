@@ -6,6 +6,7 @@
 
 #include "inspect/compiled_files.h"
 #include "report/html_text.h"
+#include "report/page_scripts.h"
 #include "report/report_map.h"
 #include "report/report_profile.h"
 
@@ -59,6 +60,8 @@ svg text{font:11px "DejaVu Sans",Arial,sans-serif;fill:#111}
 .stn-line{fill:none;stroke:#0072B2;stroke-width:.6;stroke-dasharray:2 3}
 .tick{fill:#333}
 .panel{font-weight:bold}
+#diagnostics pre{white-space:pre-wrap;margin:6px 0;padding:8px 12px;background:#f3f3f3;border-left:4px solid #D55E00}
+#diagnostics p.status{font-weight:bold;margin:6px 0}
 @media print{body{margin:0;max-width:none}h2{break-after:avoid}svg{break-inside:avoid}}
 )";
 
@@ -258,22 +261,47 @@ std::string captions_section(const ScenarioView& v) {
   return out + "</tbody></table></section>";
 }
 
+// The page's start, to the open body: the policy allows the scripts that
+// script_elements() puts at its end.
+std::string page_start(const std::string& title, bool live) {
+  return "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head>"
+         "<meta charset=\"utf-8\"/>"
+         "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
+         content_security_policy(live) +
+         "\"/>"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>"
+         "<title>" +
+         title + "</title><style>" + kStyle + "</style></head><body>";
+}
+
+// The watch's compile: its status line and what it said, as on the console.
+std::string diagnostics_section(const WatchedPage& watched) {
+  std::string out = "<section id=\"diagnostics\"><h2>Diagnostics</h2><p class=\"status\">" +
+                    html_text(watched.status) + "</p>";
+  if (watched.diagnostics.empty()) return out + "</section>";
+  // Line by line: a line break is a control byte to html_text().
+  out += "<pre>";
+  size_t start = 0;
+  while (start < watched.diagnostics.size()) {
+    size_t end = watched.diagnostics.find('\n', start);
+    if (end == std::string::npos) end = watched.diagnostics.size();
+    out += html_text(std::string_view(watched.diagnostics).substr(start, end - start)) + "\n";
+    start = end + 1;
+  }
+  return out + "</pre></section>";
+}
+
 }  // namespace
 
 std::string html_report(const ScenarioView& view, const LinePlan* plan,
-                        const ReportSources& sources) {
+                        const ReportSources& sources, const WatchedPage* watched) {
+  const bool live = watched != nullptr && watched->live;
   const std::string title =
       html_text(view.scenario_name) + " \xC2\xB7 " + html_text(view.train_code);
-  std::string out =
-      "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head>"
-      "<meta charset=\"utf-8\"/>"
-      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
-      "'unsafe-inline'\"/>"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>"
-      "<title>" +
-      title + "</title><style>" + kStyle + "</style></head><body>";
+  std::string out = page_start(title, live);
   out += "<h1>" + title +
          "</h1><p class=\"sub\">A compiled scenario, as the simulator will load it.</p>";
+  if (watched != nullptr) out += diagnostics_section(*watched);
   out += "<section id=\"summary\"><h2>Summary</h2>" + summary(view, plan) + "</section>";
   out += map_section(view, plan, sources);
   out += profile_section(view);
@@ -286,7 +314,16 @@ std::string html_report(const ScenarioView& view, const LinePlan* plan,
                                             : ", ") +
            html_text(sources.files[i]);
   }
-  out += ".</p></footer></body></html>\n";
+  out += ".</p></footer>" + script_elements(live) + "</body></html>\n";
+  return out;
+}
+
+std::string html_diagnostics_page(const std::string& title, const WatchedPage& watched,
+                                  const std::string& why) {
+  std::string out = page_start(html_text(title), watched.live);
+  out += "<h1>" + html_text(title) + "</h1>" + diagnostics_section(watched) +
+         "<p class=\"note\">Nothing to draw: " + html_text(why) + ".</p>" +
+         script_elements(watched.live) + "</body></html>\n";
   return out;
 }
 

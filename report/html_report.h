@@ -24,8 +24,28 @@ struct ReportSources {
   std::string no_plan;
 };
 
-// `plan` may be null; then sources.no_plan says why.
+// What `scengen watch` adds to the page it writes and serves.
+struct WatchedPage {
+  // The compile's one-line status, "compilato in 12 ms: 0 errori, 1 avviso".
+  std::string status;
+  // Its diagnostics as the console prints them off a terminal, each line
+  // ending in '\n' ("Prova_R1-.txt:32:1: errore 16: …"); empty when none.
+  std::string diagnostics;
+  // Served: the page holds a server-sent-events connection to /events and
+  // reloads itself, keeping its scroll position and zoom, at each "reload"
+  // event.
+  bool live = false;
+};
+
+// `plan` may be null; then sources.no_plan says why. `watched`, when not
+// null, puts the compile's status and diagnostics at the top.
 std::string html_report(const ScenarioView& view, const LinePlan* plan,
-                        const ReportSources& sources);
+                        const ReportSources& sources, const WatchedPage* watched = nullptr);
+
+// The page of a watch whose compile left no scenario to draw (a fatal
+// check, a text that cannot be read): the status, the diagnostics and
+// `why`, under `title`.
+std::string html_diagnostics_page(const std::string& title, const WatchedPage& watched,
+                                  const std::string& why);
 
 }  // namespace scengen

@@ -6,6 +6,8 @@
 #include <limits>
 #include <random>
 
+#include "report/page_scripts.h"
+#include "report/sha256.h"
 #include "test/page_check.h"
 
 namespace scengen {
@@ -97,6 +99,44 @@ TEST(HtmlReport, AnyScenarioTheReadersAcceptGivesASoundPage) {
     const bool drawn = html.find("No map:") == std::string::npos;
     EXPECT_EQ(drawn, length == 0 || flaw == 0 || flaw == 3);
   }
+}
+
+// The watch's page: its status and diagnostics at the top, line by line as
+// on the console, and the reload script allowed beside the zoom script,
+// with connections back to the server. The same without a scenario.
+TEST(HtmlReport, AWatchedPageShowsTheCompileAndReloads) {
+  ScenarioView view;
+  view.scenario_name = "Prova";
+  view.train_code = "R1";
+  view.altitude = {0};
+  WatchedPage watched;
+  watched.status = "compilato in 12 ms: 1 errore, 0 avvisi";
+  watched.diagnostics =
+      "Prova_R1-.txt:3:1: errore 16: segnale su una cella gi\xC3\xA0 occupata, a 50 m\n"
+      "Prova_R1-.txt:2:1: nota: <la cella 2>\n";
+  watched.live = true;
+  const std::string policy = "default-src 'none'; style-src 'unsafe-inline'; script-src 'sha256-" +
+                             sha256_base64(zoom_script()) + "' 'sha256-" +
+                             sha256_base64(reload_script()) + "'; connect-src 'self'";
+  for (const std::string& html :
+       {html_report(view, nullptr, {{"Prova_R1.sim", "Prova_R1.dat"}, "no plan"}, &watched),
+        html_diagnostics_page("Prova \xC2\xB7 R1", watched, "the compile stopped")}) {
+    const Page page = check_page(html);
+    EXPECT_EQ(page.parse_error, "");
+    EXPECT_NE(html.find("<pre>Prova_R1-.txt:3:1: errore 16: segnale su una cella gi\xC3\xA0 "
+                        "occupata, a 50 m\nProva_R1-.txt:2:1: nota: &lt;la cella 2&gt;\n</pre>"),
+              std::string::npos);
+    EXPECT_NE(page.text.find("compilato in 12 ms: 1 errore, 0 avvisi"), std::string::npos);
+    EXPECT_EQ(page.policy, policy);
+    EXPECT_EQ(page.scripts,
+              (std::vector<std::string>{std::string(zoom_script()), std::string(reload_script())}));
+  }
+  // Without `live` there is no reload, and no connection is allowed.
+  watched.live = false;
+  const std::string html = html_report(view, nullptr, {{"a.sim", "a.dat"}, "no plan"}, &watched);
+  EXPECT_EQ(html.find("EventSource"), std::string::npos);
+  EXPECT_EQ(html.find("connect-src"), std::string::npos);
+  EXPECT_NE(check_page(html).text.find("compilato in 12 ms"), std::string::npos);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace scengen {
 bool write_scenario_report(const std::filesystem::path& dir,
                            const std::optional<std::string>& scenario_name,
                            const std::optional<std::string>& train_code,
-                           const std::optional<std::filesystem::path>& output, std::string* err) {
+                           const std::optional<std::filesystem::path>& output, std::string* err,
+                           const WatchedPage* watched) {
   ScenarioFiles files;
   if (!find_scenario_files(dir, scenario_name, train_code, &files, err)) return false;
 
@@ -48,7 +49,7 @@ bool write_scenario_report(const std::filesystem::path& dir,
       return false;
     }
   }
-  return replace_file(target, html_report(view, drawn, sources), err);
+  return replace_file(target, html_report(view, drawn, sources, watched), err);
 }
 
 }  // namespace scengen

@@ -71,6 +71,12 @@ class Checker {
       }
       if (n->type != XML_ELEMENT_NODE) continue;
       const std::string name = name_of(n);
+      if (name == "script") continue;  // check_page() takes their bytes
+      std::string equiv;
+      if (name == "meta" && attribute(n, "http-equiv", &equiv) &&
+          equiv == "Content-Security-Policy") {
+        attribute(n, "content", &page_->policy);
+      }
       Box own;
       const Box* inner = box;
       if (name == "svg") {
@@ -180,6 +186,14 @@ Page check_page(const std::string& html) {
   }
   Checker(&page).walk(xmlDocGetRootElement(doc), nullptr);
   xmlFreeDoc(doc);
+  // A script's digest is of its bytes as they stand, which the XML reading
+  // does not keep.
+  for (size_t at = html.find("<script>"); at != std::string::npos;
+       at = html.find("<script>", at + 1)) {
+    const size_t end = html.find("</script>", at);
+    if (end == std::string::npos) break;
+    page.scripts.push_back(html.substr(at + 8, end - at - 8));
+  }
   return page;
 }
 

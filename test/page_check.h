@@ -19,7 +19,9 @@ struct Page {
   // `timetable`, by row; chainage change rows are left out.
   std::vector<std::vector<std::string>> timetable;
   std::vector<std::string> chainage_rows;  // their text
-  std::string text;                        // every text node, joined by blanks
+  std::string text;                        // every text node outside scripts, joined by blanks
+  std::string policy;                      // the content security policy's meta content
+  std::vector<std::string> scripts;        // each script element's source, as it stands
 };
 
 Page check_page(const std::string& html);

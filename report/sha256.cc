@@ -1,10 +1,10 @@
-#include "test/sha256.h"
+#include "report/sha256.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 
-namespace scengen::testing {
+namespace scengen {
 namespace {
 
 constexpr std::array<uint32_t, 64> kRound = {
@@ -45,7 +45,7 @@ void compress(std::array<uint32_t, 8>& h, const unsigned char* block) {
 
 }  // namespace
 
-std::string sha256_hex(std::string_view bytes) {
+std::array<unsigned char, 32> sha256(std::string_view bytes) {
   std::array<uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
   size_t whole = bytes.size() / 64 * 64;
@@ -64,13 +64,38 @@ std::string sha256_hex(std::string_view bytes) {
   }
   for (size_t b = 0; b < blocks; ++b) compress(h, last.data() + 64 * b);
 
+  std::array<unsigned char, 32> digest{};
+  for (size_t i = 0; i < 32; ++i) {
+    digest[i] = static_cast<unsigned char>(h[i / 4] >> (24 - 8 * (i % 4)));
+  }
+  return digest;
+}
+
+std::string sha256_hex(std::string_view bytes) {
   std::string hex;
-  for (uint32_t word : h) {
-    char part[9];
-    std::snprintf(part, sizeof part, "%08x", word);
+  for (unsigned char b : sha256(bytes)) {
+    char part[3];
+    std::snprintf(part, sizeof part, "%02x", b);
     hex += part;
   }
   return hex;
 }
 
-}  // namespace scengen::testing
+std::string sha256_base64(std::string_view bytes) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const std::array<unsigned char, 32> d = sha256(bytes);
+  std::string out;
+  // 32 bytes: ten groups of three, then two bytes and one '='.
+  for (size_t i = 0; i < d.size(); i += 3) {
+    const uint32_t group = uint32_t{d[i]} << 16 | uint32_t{d[i + 1]} << 8 |
+                           (i + 2 < d.size() ? uint32_t{d[i + 2]} : 0);
+    out += kDigits[group >> 18 & 63];
+    out += kDigits[group >> 12 & 63];
+    out += kDigits[group >> 6 & 63];
+    out += i + 2 < d.size() ? kDigits[group & 63] : '=';
+  }
+  return out;
+}
+
+}  // namespace scengen

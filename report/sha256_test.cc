@@ -1,10 +1,10 @@
-#include "test/sha256.h"
+#include "report/sha256.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace scengen::testing {
+namespace scengen {
 namespace {
 
 TEST(Sha256, KnownDigests) {
@@ -26,5 +26,11 @@ TEST(Sha256, KnownDigests) {
   }
 }
 
+// As `printf %s BYTES | openssl dgst -sha256 -binary | base64` gives them.
+TEST(Sha256, Base64ForAContentSecurityPolicy) {
+  EXPECT_EQ(sha256_base64(""), "47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=");
+  EXPECT_EQ(sha256_base64("abc"), "ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=");
+}
+
 }  // namespace
-}  // namespace scengen::testing
+}  // namespace scengen
