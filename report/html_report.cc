@@ -62,7 +62,14 @@ svg text{font:11px "DejaVu Sans",Arial,sans-serif;fill:#111}
 .panel{font-weight:bold}
 #diagnostics pre{white-space:pre-wrap;margin:6px 0;padding:8px 12px;background:#f3f3f3;border-left:4px solid #D55E00}
 #diagnostics p.status{font-weight:bold;margin:6px 0}
-@media print{body{margin:0;max-width:none}h2{break-after:avoid}svg{break-inside:avoid}}
+.zoom *,.along *{vector-effect:non-scaling-stroke}
+.curve{fill:none;stroke:transparent;stroke-width:9;pointer-events:stroke}
+.curve:hover{stroke:#56B4E9;stroke-opacity:.5}
+svg.zoomable{cursor:grab;touch-action:none}
+svg.zoomable:focus{outline:2px solid #56B4E9}
+p.zoombar{margin:4px 0;color:#444;font-size:13px}
+p.zoombar button{font:inherit;margin-right:8px}
+@media print{body{margin:0;max-width:none}h2{break-after:avoid}svg{break-inside:avoid}p.zoombar{display:none}}
 )";
 
 std::string cell(const std::string& text, bool number = false) {
@@ -99,7 +106,8 @@ std::string swatch(const std::string& body) {
          body + "</svg>";
 }
 
-std::string summary(const ScenarioView& v, const LinePlan* plan) {
+std::string summary(const ScenarioView& v, const LinePlan* plan,
+                    const std::vector<CurveView>& curves) {
   std::string rows;
   std::string line = km_text(v.route_length) + " km";
   if (!v.stations.empty()) {
@@ -116,7 +124,6 @@ std::string summary(const ScenarioView& v, const LinePlan* plan) {
                                std::to_string(stopping) + " with a stop mark");
 
   if (plan != nullptr) {
-    const std::vector<CurveView> curves = curves_of(*plan, v.route_length);
     size_t left = 0;
     int64_t curved = 0;
     double tightest = 0;
@@ -175,10 +182,11 @@ std::string summary(const ScenarioView& v, const LinePlan* plan) {
   return "<table class=\"facts\">" + rows + "</table>";
 }
 
-std::string map_section(const ScenarioView& v, const LinePlan* plan, const ReportSources& sources) {
+std::string map_section(const ScenarioView& v, const LinePlan* plan,
+                        const std::vector<CurveView>& curves, const ReportSources& sources) {
   std::string out = "<section id=\"map\"><h2>Map</h2>";
   std::string svg, why = sources.no_plan;
-  if (plan == nullptr || !map_svg(v, *plan, &svg, &why)) {
+  if (plan == nullptr || !map_svg(v, *plan, curves, &svg, &why)) {
     return out + "<p class=\"note\">No map: " + html_text(why) + ".</p></section>";
   }
   out += svg;
@@ -302,8 +310,10 @@ std::string html_report(const ScenarioView& view, const LinePlan* plan,
   out += "<h1>" + title +
          "</h1><p class=\"sub\">A compiled scenario, as the simulator will load it.</p>";
   if (watched != nullptr) out += diagnostics_section(*watched);
-  out += "<section id=\"summary\"><h2>Summary</h2>" + summary(view, plan) + "</section>";
-  out += map_section(view, plan, sources);
+  std::vector<CurveView> curves;
+  if (plan != nullptr) curves = curves_of(*plan, view.route_length);
+  out += "<section id=\"summary\"><h2>Summary</h2>" + summary(view, plan, curves) + "</section>";
+  out += map_section(view, plan, curves, sources);
   out += profile_section(view);
   out += timetable_section(view);
   out += captions_section(view);

@@ -86,6 +86,12 @@ std::string svg_number(double v) {
   return std::string(text) == "-0.0" ? "0.0" : text;
 }
 
+std::string svg_fine(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", v);
+  return std::string(text) == "-0.000" ? "0.000" : text;
+}
+
 std::string km_text(int64_t metres) {
   char text[32];
   const int64_t m = metres < 0 ? -metres : metres;

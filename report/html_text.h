@@ -22,6 +22,9 @@ std::string html_label(std::string_view bytes, size_t max_chars);
 // A coordinate with one decimal: "12.5", "-0.3", never "-0.0".
 std::string svg_number(double v);
 
+// With three, for what the page's script zooms: "12.513".
+std::string svg_fine(double v);
+
 // Metres as kilometres with three decimals: 8450 → "8.450", -50 → "-0.050".
 std::string km_text(int64_t metres);
 

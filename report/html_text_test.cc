@@ -48,6 +48,8 @@ TEST(HtmlText, Numbers) {
   EXPECT_EQ(svg_number(12.25), "12.2");  // to even, as printf rounds
   EXPECT_EQ(svg_number(-0.04), "0.0");
   EXPECT_EQ(svg_number(-3.06), "-3.1");
+  EXPECT_EQ(svg_fine(12.3456), "12.346");
+  EXPECT_EQ(svg_fine(-0.0004), "0.000");
   EXPECT_EQ(km_text(8450), "8.450");
   EXPECT_EQ(km_text(96000), "96.000");
   EXPECT_EQ(km_text(0), "0.000");

@@ -32,6 +32,11 @@ struct Frame {
 
 std::string xy(Point p) { return svg_number(p.x) + "," + svg_number(p.y); }
 
+// Where the script finds a mark's point, to move the mark with the zoom.
+std::string anchor(Point p) {
+  return " data-x=\"" + svg_fine(p.x) + "\" data-y=\"" + svg_fine(p.y) + "\"";
+}
+
 // 1, 2 or 5 times a power of ten, at most `limit`.
 double nice_below(double limit) {
   double step = std::pow(10.0, std::floor(std::log10(limit)));
@@ -52,6 +57,14 @@ std::string distance_text(double metres) {
   return text;
 }
 
+// Page units per metre, to six figures: the script draws the scale bar
+// for the zoom from it.
+std::string scale_text(double scale) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", scale);
+  return text;
+}
+
 size_t label_chars(const std::string& label) {
   size_t n = 0;
   for (unsigned char c : label) n += (c & 0xC0) != 0x80;  // UTF-8 lead bytes
@@ -62,6 +75,9 @@ struct Label {
   double wanted = 0;  // page y of its point
   Point point;
   std::string text;  // escaped
+  // Which the script places first when labels crowd: stations with a
+  // stop mark 0, other stations 1, captions 2.
+  int rank = 0;
 };
 
 void add_label_column(const std::vector<Label>& labels, double column_x, bool right, double lo,
@@ -71,15 +87,18 @@ void add_label_column(const std::vector<Label>& labels, double column_x, bool ri
   const std::vector<double> at = spread_labels(wanted, kLabelGap, lo, hi);
   for (size_t i = 0; i < labels.size(); ++i) {
     const Point end = {column_x + (right ? -3 : 3), at[i]};
-    *svg += "<polyline class=\"lead\" points=\"" + xy(labels[i].point) + " " + xy(end) + "\"/>";
-    *svg += "<text class=\"lbl\" x=\"" + svg_number(column_x) + "\" y=\"" + svg_number(at[i] + 4) +
-            "\"" + (right ? "" : " text-anchor=\"end\"") + ">" + labels[i].text + "</text>";
+    *svg += "<polyline class=\"lead col\" points=\"" + xy(labels[i].point) + " " + xy(end) + "\"/>";
+    *svg += "<text class=\"lbl col\" x=\"" + svg_number(column_x) + "\" y=\"" +
+            svg_number(at[i] + 4) + "\"" + (right ? "" : " text-anchor=\"end\"") +
+            anchor(labels[i].point) + " data-rank=\"" + std::to_string(labels[i].rank) + "\">" +
+            labels[i].text + "</text>";
   }
 }
 
 }  // namespace
 
-bool map_svg(const ScenarioView& view, const LinePlan& plan, std::string* svg, std::string* why) {
+bool map_svg(const ScenarioView& view, const LinePlan& plan, const std::vector<CurveView>& curves,
+             std::string* svg, std::string* why) {
   const int64_t length = view.route_length;
   if (plan.last_metre != length + kMetresBeyondRoute) {
     *why = "the line plan is of a route of " +
@@ -128,12 +147,13 @@ bool map_svg(const ScenarioView& view, const LinePlan& plan, std::string* svg, s
     station_chars = std::max(station_chars, label_chars(text) + 8);
     stations.push_back({static_cast<double>(s.position),
                         {},
-                        "<tspan class=\"km\">" + km_text(s.position) + "</tspan> " + text});
+                        "<tspan class=\"km\">" + km_text(s.position) + "</tspan> " + text,
+                        s.kind < 25 ? 0 : 1});
   }
   for (const CaptionView& c : view.captions) {
     std::string text = html_label(c.text, kCaptionLabelChars);
     caption_chars = std::max(caption_chars, label_chars(text));
-    captions.push_back({static_cast<double>(c.position), {}, text});
+    captions.push_back({static_cast<double>(c.position), {}, text, 2});
   }
   const double content_h =
       std::max({drawing_h, (static_cast<double>(stations.size()) - 1) * kLabelGap,
@@ -153,19 +173,26 @@ bool map_svg(const ScenarioView& view, const LinePlan& plan, std::string* svg, s
   std::string& out = *svg;
   out = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"map\" viewBox=\"0 0 " +
         svg_number(total_w) + " " + svg_number(total_h) + "\" width=\"" + svg_number(total_w) +
-        "\" height=\"" + svg_number(total_h) + "\" role=\"img\" aria-label=\"map of the line\">";
+        "\" height=\"" + svg_number(total_h) + "\" data-scale=\"" + scale_text(scale) +
+        "\" role=\"img\" aria-label=\"map of the line\">";
 
   // The polylines keep one point in `step` metres and the ends: at most
-  // some 4000 points whatever the length.
-  const int64_t step = std::max<int64_t>(1, length / 4000);
+  // some 8000 points whatever the length, with three decimals, so that the
+  // track still looks smooth and true zoomed in a hundredfold.
+  const int64_t step = std::max<int64_t>(1, length / 8000);
   auto polyline = [&](int64_t from, int64_t to) {
     std::string points;
     for (int64_t m = from; m <= to; m = (m == to ? to + 1 : std::min(to, m + step))) {
       if (!points.empty()) points += ' ';
-      points += xy(frame.at(point_at(m)));
+      const Point p = frame.at(point_at(m));
+      points += svg_fine(p.x) + "," + svg_fine(p.y);
     }
     return points;
   };
+
+  // What the script zooms as a whole: the track, the spans along it, and a
+  // wide stroke on each curve that only shows the curve's title.
+  out += "<g class=\"zoom\">";
 
   for (const SpanView& s : view.mountains) {
     const int64_t from = s.start, to = std::min<int64_t>(s.end, length);
@@ -176,27 +203,40 @@ bool map_svg(const ScenarioView& view, const LinePlan& plan, std::string* svg, s
            " to " + km_text(to) + "</title></polyline>";
   }
   out += "<polyline class=\"track\" points=\"" + polyline(0, length) + "\"/>";
+  for (const CurveView& c : curves) {
+    const int64_t from = std::clamp<int64_t>(c.start, 0, length);
+    const int64_t to = std::clamp<int64_t>(c.end, 0, length);
+    if (from >= to) continue;
+    char radius[32];
+    std::snprintf(radius, sizeof radius, "%.0f", 1 / std::fabs(c.curvature));
+    out += "<polyline class=\"curve\" points=\"" + polyline(from, to) + "\"><title>curve to the " +
+           (c.curvature < 0 ? "left" : "right") + ", radius " + radius + " m, km " + km_text(from) +
+           " to " + km_text(to) + "</title></polyline>";
+  }
+  out += "</g>";
 
   for (int32_t p : view.signals) {
     const Point c = frame.at(point_at(p));
-    out += "<path class=\"sig\" d=\"M" + xy({c.x, c.y - 4.5}) + " L" + xy({c.x + 4, c.y + 3}) +
-           " L" + xy({c.x - 4, c.y + 3}) + " Z\"><title>signal, km " + km_text(p) +
-           "</title></path>";
+    out += "<path class=\"sig\"" + anchor(c) + " d=\"M" + xy({c.x, c.y - 4.5}) + " L" +
+           xy({c.x + 4, c.y + 3}) + " L" + xy({c.x - 4, c.y + 3}) + " Z\"><title>signal, km " +
+           km_text(p) + "</title></path>";
   }
   for (size_t i = 0; i < captions.size(); ++i) {
     const Point c = frame.at(point_at(view.captions[i].position));
     captions[i].point = c;
     captions[i].wanted = c.y;
-    out += "<path class=\"cap\" d=\"M" + xy({c.x, c.y - 4}) + " L" + xy({c.x + 4, c.y}) + " L" +
-           xy({c.x, c.y + 4}) + " L" + xy({c.x - 4, c.y}) + " Z\"/>";
+    out += "<path class=\"cap\"" + anchor(c) + " d=\"M" + xy({c.x, c.y - 4}) + " L" +
+           xy({c.x + 4, c.y}) + " L" + xy({c.x, c.y + 4}) + " L" + xy({c.x - 4, c.y}) +
+           " Z\"><title>caption, km " + km_text(view.captions[i].position) + ": " +
+           html_text(view.captions[i].text) + "</title></path>";
   }
   for (size_t i = 0; i < stations.size(); ++i) {
     const StationView& s = view.stations[i];
     const Point c = frame.at(point_at(s.position));
     stations[i].point = c;
     stations[i].wanted = c.y;
-    out += "<circle class=\"" + std::string(s.kind < 25 ? "stn" : "stn pass") + "\" cx=\"" +
-           svg_number(c.x) + "\" cy=\"" + svg_number(c.y) + "\" r=\"4\"><title>" +
+    out += "<circle class=\"" + std::string(s.kind < 25 ? "stn" : "stn pass") + "\"" + anchor(c) +
+           " cx=\"" + svg_number(c.x) + "\" cy=\"" + svg_number(c.y) + "\" r=\"4\"><title>" +
            html_text(s.name) + ", km " + km_text(s.position) + "</title></circle>";
   }
   add_label_column(captions, left - 30, false, kTop, kTop + content_h, &out);
@@ -205,10 +245,11 @@ bool map_svg(const ScenarioView& view, const LinePlan& plan, std::string* svg, s
   // The ends, named beside their points.
   for (const auto& [m, name] : {std::pair<int64_t, const char*>{0, "start"}, {length, "end"}}) {
     const Point c = frame.at(point_at(m));
-    out += "<rect class=\"end\" x=\"" + svg_number(c.x - 5) + "\" y=\"" + svg_number(c.y - 5) +
-           "\" width=\"10\" height=\"10\"/><text class=\"lbl halo end-name\" x=\"" +
-           svg_number(c.x + 9) + "\" y=\"" + svg_number(c.y + (m == 0 ? 14 : -8)) + "\">" + name +
-           " km " + km_text(m) + "</text>";
+    out += "<rect class=\"end\"" + anchor(c) + " x=\"" + svg_number(c.x - 5) + "\" y=\"" +
+           svg_number(c.y - 5) +
+           "\" width=\"10\" height=\"10\"/><text class=\"lbl halo end-name\"" + anchor(c) +
+           " x=\"" + svg_number(c.x + 9) + "\" y=\"" + svg_number(c.y + (m == 0 ? 14 : -8)) +
+           "\">" + name + " km " + km_text(m) + "</text>";
   }
 
   // North arrow, top right; scale bar, bottom left.
@@ -219,10 +260,10 @@ bool map_svg(const ScenarioView& view, const LinePlan& plan, std::string* svg, s
   if (scale > 0 && (width > 0 || height > 0)) {
     const double metres = nice_below(160 / scale);
     const double bar = metres * scale, y = total_h - 28, x = 16;
-    out += "<path class=\"scale\" d=\"M" + xy({x, y - 5}) + " L" + xy({x, y}) + " L" +
-           xy({x + bar, y}) + " L" + xy({x + bar, y - 5}) + "\"/><text class=\"lbl\" x=\"" +
-           svg_number(x) + "\" y=\"" + svg_number(y + 16) + "\">" + distance_text(metres) +
-           "</text>";
+    out += "<g class=\"scalebar\"><path class=\"scale\" d=\"M" + xy({x, y - 5}) + " L" +
+           xy({x, y}) + " L" + xy({x + bar, y}) + " L" + xy({x + bar, y - 5}) +
+           "\"/><text class=\"lbl\" x=\"" + svg_number(x) + "\" y=\"" + svg_number(y + 16) + "\">" +
+           distance_text(metres) + "</text></g>";
   }
   out += "</svg>";
   return true;

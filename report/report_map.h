@@ -6,6 +6,7 @@
 // end named, a scale bar and a north arrow. One inline SVG element.
 
 #include <string>
+#include <vector>
 
 #include "inspect/scenario_view.h"
 #include "output/line_plan_file.h"
@@ -15,6 +16,8 @@ namespace scengen {
 // False, with *why saying it for the page, when the plan cannot be drawn for
 // this route: it is of a route of another length, or a metre of the route
 // has no coordinates or coordinates that are not finite numbers.
-bool map_svg(const ScenarioView& view, const LinePlan& plan, std::string* svg, std::string* why);
+// `curves` are the plan's, as curves_of() tells them: each gets a title.
+bool map_svg(const ScenarioView& view, const LinePlan& plan, const std::vector<CurveView>& curves,
+             std::string* svg, std::string* why);
 
 }  // namespace scengen

@@ -80,29 +80,54 @@ std::string profile_svg(const ScenarioView& view) {
   }
   const double height = kLabelTop + static_cast<double>(label_chars) * kCharWidth + 12;
 
+  // The script zooms the distance axis: it scales the group "along"
+  // between kLeft and kRight, and draws the km grid ("xgrid", "xticks")
+  // and the stations' labels ("stn-labels") anew for the zoom.
   std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"profile\" viewBox=\"0 0 " +
                     n(kWidth) + " " + n(height) + "\" width=\"" + n(kWidth) + "\" height=\"" +
-                    n(height) + "\" role=\"img\" aria-label=\"profile of the line\">";
+                    n(height) + "\" data-left=\"" + n(kLeft) + "\" data-right=\"" + n(kRight) +
+                    "\" data-length=\"" + std::to_string(view.route_length) +
+                    "\" role=\"img\" aria-label=\"profile of the line\">";
   out +=
       "<defs><pattern id=\"band-hatch\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\">"
       "<path class=\"hatch\" d=\"M0,6 L6,0\"/></pattern>"
       "<pattern id=\"band-dots\" width=\"5\" height=\"5\" patternUnits=\"userSpaceOnUse\">"
-      "<circle class=\"dot\" cx=\"2.5\" cy=\"2.5\" r=\"1.3\"/></pattern></defs>";
+      "<circle class=\"dot\" cx=\"2.5\" cy=\"2.5\" r=\"1.3\"/></pattern>"
+      "<clipPath id=\"profile-clip\"><rect x=\"" +
+      n(kLeft) + "\" y=\"0\" width=\"" + n(kRight - kLeft) + "\" height=\"" + n(height) +
+      "\"/></clipPath></defs>";
 
   // Distance: a grid line and a label every so many km.
   const double km_step = nice_step(length / 1000, 10);
+  out += "<g class=\"xgrid\">";
   for (int i = 0; i * km_step * 1000 <= length * (1 + 1e-9); ++i) {
     const double km = i * km_step;
     const double gx = x(km * 1000);
     out += "<polyline class=\"grid\" points=\"" + n(gx) + "," + n(kAltitudeTop) + " " + n(gx) +
            "," + n(kSpeedBottom) + "\"/>";
   }
+  out += "</g>";
 
-  // Altitude, with one point in `step` cells: at most some 2500 points.
+  // The panels' scales and names, which the zoom leaves as they are.
   double low = 0, high = 0;
   for (double a : view.altitude) low = std::min(low, a), high = std::max(high, a);
   const Axis altitude = axis_over(low, high, 5, kAltitudeTop, kAltitudeBottom);
   y_ticks(altitude, " m", &out);
+  int top_speed = 0;
+  for (const SpeedRun& r : view.speeds) top_speed = std::max(top_speed, r.km_h);
+  const Axis speed = axis_over(0, std::max(top_speed, 10), 2, kSpeedTop, kSpeedBottom);
+  y_ticks(speed, "", &out);
+  out += "<text class=\"panel\" x=\"" + n(kLeft + 6) + "\" y=\"" + n(kAltitudeTop - 10) +
+         "\">altitude relative to the start</text>";
+  out += "<text class=\"panel\" x=\"" + n(kLeft - 6) + "\" y=\"" + n(kBandBottom - 3) +
+         "\" text-anchor=\"end\">spans</text>";
+  out += "<text class=\"panel\" x=\"" + n(kLeft + 6) + "\" y=\"" + n(kSpeedTop - 7) +
+         "\">line speed, km/h</text>";
+
+  // What lies along the line, in one group that the zoom scales.
+  out += "<g clip-path=\"url(#profile-clip)\"><g class=\"along\">";
+
+  // Altitude, with one point in `step` cells: at most some 2500 points.
   const size_t count = view.altitude.size();
   const size_t step = std::max<size_t>(1, count / 2500);
   std::string points;
@@ -113,12 +138,8 @@ std::string profile_svg(const ScenarioView& view) {
   out += "<polygon class=\"ground\" points=\"" + points + n(x(view.route_length)) + "," + floor +
          " " + n(x(0)) + "," + floor + "\"/>";
   out += "<polyline class=\"altitude\" points=\"" + points + "\"/>";
-  out += "<text class=\"panel\" x=\"" + n(kLeft + 6) + "\" y=\"" + n(kAltitudeTop - 10) +
-         "\">altitude relative to the start</text>";
 
   // Mountain spans, as a band.
-  out += "<text class=\"panel\" x=\"" + n(kLeft - 6) + "\" y=\"" + n(kBandBottom - 3) +
-         "\" text-anchor=\"end\">spans</text>";
   for (const SpanView& s : view.mountains) {
     const double from = s.start, to = std::min<double>(s.end, view.route_length);
     if (from >= to) continue;
@@ -130,12 +151,6 @@ std::string profile_svg(const ScenarioView& view) {
   }
 
   // Line speed, a step line.
-  int top_speed = 0;
-  for (const SpeedRun& r : view.speeds) top_speed = std::max(top_speed, r.km_h);
-  const Axis speed = axis_over(0, std::max(top_speed, 10), 2, kSpeedTop, kSpeedBottom);
-  y_ticks(speed, "", &out);
-  out += "<text class=\"panel\" x=\"" + n(kLeft + 6) + "\" y=\"" + n(kSpeedTop - 7) +
-         "\">line speed, km/h</text>";
   std::string steps;
   for (size_t i = 0; i < view.speeds.size(); ++i) {
     const double end = i + 1 < view.speeds.size() ? view.speeds[i + 1].start : view.route_length;
@@ -144,30 +159,41 @@ std::string profile_svg(const ScenarioView& view) {
   }
   if (!steps.empty()) out += "<polyline class=\"speed\" points=\"" + steps + "\"/>";
 
-  // The distance axis, its km, and the stations on it.
+  std::vector<double> wanted;
+  for (const StationView& s : view.stations) wanted.push_back(x(s.position));
+  for (size_t i = 0; i < view.stations.size(); ++i) {
+    const double sx = wanted[i];
+    if (sx < kLeft || sx > kRight) continue;  // a station off the route
+    out += "<polyline class=\"stn-line\" points=\"" + n(sx) + "," + n(kAltitudeTop) + " " + n(sx) +
+           "," + n(kSpeedBottom) + "\"/>";
+  }
+  out += "</g></g>";
+
+  // The distance axis, its km, and the stations' labels under it.
   out += "<polyline class=\"axis\" points=\"" + n(kLeft) + "," + n(kSpeedBottom) + " " + n(kRight) +
          "," + n(kSpeedBottom) + "\"/>";
+  out += "<g class=\"xticks\">";
   for (int i = 0; i * km_step * 1000 <= length * (1 + 1e-9); ++i) {
     const double km = i * km_step;
     out += "<text class=\"tick\" x=\"" + n(x(km * 1000)) + "\" y=\"" + n(kSpeedBottom + 13) +
            "\" text-anchor=\"middle\">" + number_text(km) + "</text>";
   }
+  out += "</g>";
   out += "<text class=\"tick\" x=\"" + n(kLeft - 6) + "\" y=\"" + n(kSpeedBottom + 13) +
          "\" text-anchor=\"end\">km</text>";
-  std::vector<double> wanted;
-  for (const StationView& s : view.stations) wanted.push_back(x(s.position));
   const std::vector<double> at = spread_labels(wanted, 11, kLeft, kRight);
+  out += "<g class=\"stn-labels\">";
   for (size_t i = 0; i < view.stations.size(); ++i) {
     const double sx = wanted[i];
-    if (sx < kLeft || sx > kRight) continue;  // a station off the route
-    out += "<polyline class=\"stn-line\" points=\"" + n(sx) + "," + n(kAltitudeTop) + " " + n(sx) +
-           "," + n(kSpeedBottom) + "\"/><polyline class=\"lead\" points=\"" + n(sx) + "," +
-           n(kSpeedBottom) + " " + n(sx) + "," + n(kSpeedBottom + 4) + " " + n(at[i]) + "," +
-           n(kLabelTop - 6) + "\"/>";
+    if (sx < kLeft || sx > kRight) continue;
+    out += "<polyline class=\"lead\" points=\"" + n(sx) + "," + n(kSpeedBottom) + " " + n(sx) +
+           "," + n(kSpeedBottom + 4) + " " + n(at[i]) + "," + n(kLabelTop - 6) + "\"/>";
     const std::string lx = n(at[i] + 4), ly = n(kLabelTop);
     out += "<text class=\"lbl\" x=\"" + lx + "\" y=\"" + ly + "\" transform=\"rotate(-90 " + lx +
-           " " + ly + ")\" text-anchor=\"end\">" + labels[i] + "</text>";
+           " " + ly + ")\" text-anchor=\"end\" data-x=\"" + svg_fine(sx) + "\">" + labels[i] +
+           "</text>";
   }
+  out += "</g>";
   out += "</svg>";
   return out;
 }

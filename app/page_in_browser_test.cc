@@ -1,0 +1,165 @@
+// The report page's script in a real browser: headless Chromium, driven
+// through its DevTools protocol, zooms and moves the map and the profile
+// as a user would, with the wheel and the keys, and the labels are placed
+// anew for each zoom without overlapping. The setup script's test set
+// installs Chromium, so a missing browser fails.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "bench/max_line.h"
+#include "test/browser_session.h"
+#include "test/run_program.h"
+#include "test/temp_dir.h"
+
+namespace scengen {
+namespace {
+
+using testing::BrowserSession;
+using testing::quoted;
+using testing::run;
+using testing::TempDir;
+using Json = BrowserSession::Json;
+
+// The page of the scenario compiled from `line` and `train` into tmp/out.
+std::filesystem::path compiled_report(const TempDir& tmp, const std::string& line,
+                                      const std::string& train) {
+  std::ofstream(tmp / "Massima_linea.txt", std::ios::binary) << line;
+  std::ofstream(tmp / "Massima_M1-.txt", std::ios::binary) << train;
+  EXPECT_EQ(
+      run(SCENGEN_EXE, "compile Massima_linea.txt Massima_M1-.txt --out out", tmp.path()).status,
+      0);
+  EXPECT_EQ(run(SCENGEN_EXE, "report out", tmp.path()).status, 0);
+  return tmp / "out/Massima_M1.html";
+}
+
+std::string base64_decoded(const std::string& text) {
+  std::string out;
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const char* at = std::strchr(digits, c);
+    if (c == '=' || at == nullptr || c == '\0') continue;
+    bits = bits << 6 | static_cast<uint32_t>(at - digits);
+    if ((count += 6) >= 8) {
+      count -= 8;
+      out += static_cast<char>(bits >> count & 0xFF);
+    }
+  }
+  return out;
+}
+
+// A wheel turned over the middle of an element, `notches` towards the
+// reader (zoom in) when positive.
+void wheel(BrowserSession& b, const std::string& selector, int notches) {
+  const Json at = b.evaluate("(() => { const r = document.querySelector('" + selector +
+                             "').getBoundingClientRect(); return [r.x + r.width / 2, r.y + "
+                             "r.height / 2]; })()");
+  ASSERT_TRUE(at.is_array());
+  for (int i = 0; i < std::abs(notches); ++i) {
+    b.command("Input.dispatchMouseEvent", {{"type", "mouseWheel"},
+                                           {"x", at[0]},
+                                           {"y", at[1]},
+                                           {"deltaX", 0},
+                                           {"deltaY", notches > 0 ? -120 : 120}});
+  }
+}
+
+// A picture of one element of the page, for the README: the test writes
+// it where SCENGEN_SCREENSHOTS names a folder.
+void save_screenshot(BrowserSession& b, const std::string& selector,
+                     const std::filesystem::path& file) {
+  b.evaluate("document.querySelector('" + selector + "').scrollIntoView()");
+  const Json r =
+      b.evaluate("(() => { const r = document.querySelector('" + selector +
+                 "').getBoundingClientRect(); return [r.x + scrollX, r.y + scrollY, r.width, "
+                 "r.height]; })()");
+  const Json shot = b.command(
+      "Page.captureScreenshot",
+      {{"format", "png"},
+       {"clip", {{"x", r[0]}, {"y", r[1]}, {"width", r[2]}, {"height", r[3]}, {"scale", 1}}}});
+  ASSERT_TRUE(shot.is_object());
+  std::ofstream(file, std::ios::binary) << base64_decoded(shot["data"]);
+}
+
+// Labels placed on the map: their count, and the first two that overlap.
+const char* kPlacedLabels = R"JS((() => {
+  const boxes = [...document.querySelectorAll('svg.map g.placed text')]
+      .filter(t => t.style.display !== 'none').map(t => t.getBBox());
+  for (let i = 0; i < boxes.length; ++i)
+    for (let j = i + 1; j < boxes.length; ++j) {
+      const a = boxes[i], b = boxes[j];
+      if (a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+        return {shown: boxes.length, overlap: [i, j]};
+    }
+  return {shown: boxes.length, overlap: null};
+})())JS";
+
+TEST(PageInBrowser, TheMapAndTheProfileZoomAndMove) {
+  TempDir tmp;
+  const std::filesystem::path page =
+      compiled_report(tmp, bench::max_line_text(), bench::max_train_text());
+  BrowserSession b(tmp / "profile", 1100, 1400);
+  ASSERT_TRUE(b.ok()) << "/usr/bin/chromium did not start: run ./setup tests";
+  ASSERT_TRUE(b.open("file://" + page.string()));
+  EXPECT_EQ(b.evaluate("document.querySelectorAll('p.zoombar button').length"), 2);
+
+  // The whole line: labels beside their points, none over another, and
+  // the column of the page without script hidden.
+  Json labels = b.evaluate(kPlacedLabels);
+  EXPECT_EQ(labels["overlap"], nullptr) << labels;
+  const int whole = labels["shown"];
+  EXPECT_GT(whole, 10);
+  EXPECT_EQ(b.evaluate("getComputedStyle(document.querySelector('svg.map text.col')).display"),
+            "none");
+  if (const char* shots = std::getenv("SCENGEN_SCREENSHOTS")) {
+    save_screenshot(b, "svg.map", std::filesystem::path(shots) / "map_whole.png");
+  }
+  const Json bar = b.evaluate("document.querySelector('svg.map g.scalebar text').textContent");
+
+  // Five notches of the wheel zoom the map in; the track scales, the scale
+  // bar shortens, and more labels find room, still apart.
+  wheel(b, "svg.map", 5);
+  const Json transform =
+      b.evaluate("document.querySelector('svg.map g.zoom').getAttribute('transform')");
+  ASSERT_TRUE(transform.is_string());
+  const std::string t = transform;
+  const double scale = std::stod(t.substr(t.find("scale(") + 6));
+  EXPECT_GT(scale, 2.5) << t;
+  EXPECT_NE(b.evaluate("document.querySelector('svg.map g.scalebar text').textContent"), bar);
+  labels = b.evaluate(kPlacedLabels);
+  EXPECT_EQ(labels["overlap"], nullptr) << labels;
+
+  if (const char* shots = std::getenv("SCENGEN_SCREENSHOTS")) {
+    save_screenshot(b, "svg.map", std::filesystem::path(shots) / "map_zoomed.png");
+  }
+
+  // The button returns to the whole line.
+  b.evaluate("document.querySelector('p.zoombar button').click()");
+  EXPECT_EQ(b.evaluate("document.querySelector('svg.map g.zoom').getAttribute('transform')"),
+            "translate(0 0) scale(1)");
+
+  // The profile zooms along the distance axis with the keys: the km grid is
+  // drawn anew, finer.
+  const Json ticks = b.evaluate(
+      "[...document.querySelectorAll('svg.profile g.xticks text')].map(t => t.textContent)");
+  b.evaluate("document.querySelector('svg.profile').focus()");
+  for (int i = 0; i < 4; ++i) {
+    b.command("Input.dispatchKeyEvent", {{"type", "keyDown"}, {"key", "+"}, {"text", "+"}});
+    b.command("Input.dispatchKeyEvent", {{"type", "keyUp"}, {"key", "+"}});
+  }
+  EXPECT_EQ(b.evaluate("document.querySelector('svg.profile g.along').getAttribute('transform')"),
+            "translate(-2120.625 0) scale(5.063 1)");
+  const Json zoomed = b.evaluate(
+      "[...document.querySelectorAll('svg.profile g.xticks text')].map(t => t.textContent)");
+  EXPECT_NE(zoomed, ticks);
+  EXPECT_TRUE(b.console().empty()) << b.console().front();
+}
+
+}  // namespace
+}  // namespace scengen
