@@ -71,7 +71,9 @@ void wheel(BrowserSession& b, const std::string& selector, int notches) {
 }
 
 // A picture of one element of the page, for the README: the test writes
-// it where SCENGEN_SCREENSHOTS names a folder.
+// it where SCENGEN_SCREENSHOTS names a folder, so that
+//   SCENGEN_SCREENSHOTS=docs build/test/scengen_tests --gtest_filter='PageInBrowser.*'
+// draws docs/report_zoomed.png anew.
 void save_screenshot(BrowserSession& b, const std::string& selector,
                      const std::filesystem::path& file) {
   b.evaluate("document.querySelector('" + selector + "').scrollIntoView()");
@@ -117,9 +119,6 @@ TEST(PageInBrowser, TheMapAndTheProfileZoomAndMove) {
   EXPECT_GT(whole, 10);
   EXPECT_EQ(b.evaluate("getComputedStyle(document.querySelector('svg.map text.col')).display"),
             "none");
-  if (const char* shots = std::getenv("SCENGEN_SCREENSHOTS")) {
-    save_screenshot(b, "svg.map", std::filesystem::path(shots) / "map_whole.png");
-  }
   const Json bar = b.evaluate("document.querySelector('svg.map g.scalebar text').textContent");
 
   // Five notches of the wheel zoom the map in; the track scales, the scale
@@ -136,7 +135,7 @@ TEST(PageInBrowser, TheMapAndTheProfileZoomAndMove) {
   EXPECT_EQ(labels["overlap"], nullptr) << labels;
 
   if (const char* shots = std::getenv("SCENGEN_SCREENSHOTS")) {
-    save_screenshot(b, "svg.map", std::filesystem::path(shots) / "map_zoomed.png");
+    save_screenshot(b, "svg.map", std::filesystem::path(shots) / "report_zoomed.png");
   }
 
   // The button returns to the whole line.
