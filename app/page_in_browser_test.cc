@@ -145,6 +145,9 @@ TEST(PageInBrowser, TheMapAndTheProfileZoomAndMove) {
 
   // The profile zooms along the distance axis with the keys: the km grid is
   // drawn anew, finer.
+  const char* board_width =
+      "document.querySelector('svg.profile g.board rect').getBoundingClientRect().width";
+  const Json width = b.evaluate(board_width);
   const Json ticks = b.evaluate(
       "[...document.querySelectorAll('svg.profile g.xticks text')].map(t => t.textContent)");
   b.evaluate("document.querySelector('svg.profile').focus()");
@@ -157,6 +160,8 @@ TEST(PageInBrowser, TheMapAndTheProfileZoomAndMove) {
   const Json zoomed = b.evaluate(
       "[...document.querySelectorAll('svg.profile g.xticks text')].map(t => t.textContent)");
   EXPECT_NE(zoomed, ticks);
+  // The marks that stand at a point keep their shape.
+  EXPECT_NEAR(b.evaluate(board_width).get<double>(), width.get<double>(), 0.1);
   EXPECT_TRUE(b.console().empty()) << b.console().front();
 }
 

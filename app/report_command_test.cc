@@ -98,6 +98,87 @@ TEST(ReportCommand, TheCarriedScenario) {
         "80 km/h", "signal 23, speed indicator 1, station stop 11"}) {
     EXPECT_NE(page.text.find(fact), std::string::npos) << fact;
   }
+
+  // The signals with their record's fields: the first, and the one whose
+  // dx, d1 and d2 are not 0.
+  ASSERT_EQ(page.tables.at("signals").size(), 23u);
+  EXPECT_EQ(page.tables.at("signals")[0],
+            (std::vector<std::string>{"6.650", "1", "5", "1", "0", "0", "0", "0", "0", "0", "0"}));
+  EXPECT_EQ(page.tables.at("signals")[20],
+            (std::vector<std::string>{"84.000", "2", "4", "1", "0", "0", "2", "2", "1", "0", "0"}));
+  // The captions in their parts: a tunnel, a viaduct, a border.
+  const auto& captions = page.tables.at("captions");
+  ASSERT_EQ(captions.size(), 16u);
+  EXPECT_EQ(captions[0], (std::vector<std::string>{"0.750", "Galleria", "ROCCAVERA", "1276 m."}));
+  EXPECT_EQ(captions[2], (std::vector<std::string>{"22.200", "Viadotto", "RIOSCURO", ""}));
+  EXPECT_EQ(captions[5], (std::vector<std::string>{"34.000", "", "BORALIA", ""}));
+  // The speed boards and the first mountain span, "montagna, 800, 2050, 12";
+  // no slowdowns, so no reduction marks.
+  for (const char* title :
+       {"km sx s1 s2 s3 rapp dx d1 d2 d3 tempo",
+        "speed indicator, km 0.600: vas 80, vbs 80, vcs 80, strisces 0, vad 0, vbd 0, vcd 0, "
+        "strisced 0",
+        "mountain span, type 2, with markers, km 0.800 to 2.050",
+        "6 mountain markers, the span km 0.800 to 2.050"}) {
+    EXPECT_NE(page.text.find(title), std::string::npos) << title;
+  }
+  for (const char* absent : {"<g class=\"slowdown\">", "<g class=\"reduction\">"}) {
+    EXPECT_EQ(html.find(absent), std::string::npos) << absent;
+  }
+}
+
+// The tiny scenario with what a new author adds next: a slowdown with its
+// approach cells, two reductions, a pair of speed boards and a mountain
+// span with markers. Each is drawn on the profile and named by its title.
+TEST(ReportCommand, ATinyScenarioWithSlowdownsAndBoards) {
+  TempDir tmp;
+  std::vector<std::string> line = kTinyLine, train = kTinyTrain;
+  line.insert(line.end() - 1,
+              {"montagna, 2000, 2800, 11", "indicatori_vmax, 400, 60, 50, 40, 1, 10, , , 2"});
+  train.insert(train.end() - 1, {"rallentamento, 2000, 30, 300, 0, 1, 0", "abbattimento, 1000, 60",
+                                 "abbattimento, 2850, 0"});
+  write_file(tmp / "Prova_linea.txt", crlf(line));
+  write_file(tmp / "Prova_R1-.txt", crlf(train));
+  const Result c = scengen("compile Prova_linea.txt Prova_R1-.txt --out out", tmp.path());
+  ASSERT_EQ(c.status, 0) << c.err;
+  ASSERT_EQ(scengen("report out", tmp.path()).status, 0);
+  const std::string html = read_file(tmp / "out/Prova_R1.html");
+  const Page page = check_page(html);
+  expect_sound_page(html, page);
+
+  // The slowdown's warning board 1200 m before it, the approach cells
+  // before that; reduction marks from the records (60, and one without
+  // value) and from the compiler (180) before the slowdown. The end took
+  // the marker in cell 47 and the second station's stop the one in 55.
+  for (const char* title : {
+           "slowdown at 30 km/h, km 2.000 to 2.300 (f_tt 0, d_v 0)",
+           "slowdown warning, km 0.800, for the slowdown at km 2.000",
+           "slowdown approach, km 0.750, 0.700, 0.650, 0.600, for the slowdown at km 2.000",
+           "reduction mark 60, km 1.000",
+           "reduction mark 180, km 1.150",
+           "reduction mark 180, km 1.500",
+           "reduction mark 180, km 1.800",
+           "reduction mark without value, km 2.850",
+           "speed indicator, km 0.400: vas 60, vbs 50, vcs 40, strisces 1, vad 10, vbd 0, vcd 0, "
+           "strisced 2",
+           "mountain span, type 1, with markers, km 2.000 to 2.800",
+           "2 mountain markers, the span km 2.000 to 2.800",
+       }) {
+    EXPECT_NE(page.text.find(title), std::string::npos) << title;
+  }
+  EXPECT_EQ(page.tables.at("signals"),
+            (std::vector<std::vector<std::string>>{
+                {"1.500", "1", "5", "1", "0", "0", "0", "0", "0", "0", "0"}}));
+  EXPECT_EQ(page.tables.at("captions"),
+            (std::vector<std::vector<std::string>>{{"1.200", "Galleria", "PICCOLA", "200 m."}}));
+  // Each drawn mark is a group with a class and its title first; those
+  // that stand at one point say where, for the zoom.
+  for (const char* group :
+       {"<g class=\"slowdown\"><title>", "<g class=\"warning\" data-x=\"308.267\"><title>",
+        "<g class=\"approach\"><title>", "<g class=\"reduction\" data-x=\"369.333\"><title>",
+        "<g class=\"board\" data-x=\"186.133\"><title>", "<g class=\"markers\"><title>"}) {
+    EXPECT_NE(html.find(group), std::string::npos) << group;
+  }
 }
 
 TEST(ReportCommand, ATinyHandWrittenScenario) {

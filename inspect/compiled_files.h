@@ -3,9 +3,9 @@
 // inspect/: a compiled scenario read back. Finding a scenario's files in a
 // folder, reading each file by its kind with its size ceiling, the names of
 // cell kinds and item labels, the scenario view worked out from the files
-// (stations, signals, curves, profile), `dump` in its text and JSON forms,
-// and the UTF-8 and JSON-line helpers these print with. It may use output/
-// and compiler/.
+// (stations, signals, slowdowns, reduction marks, speed boards, curves,
+// profile), `dump` in its text and JSON forms, and the UTF-8 and JSON-line
+// helpers these print with. It may use output/ and compiler/.
 //
 // The three compiled files read back, as `dump` and `report` read them: by
 // the kind their name tells, refused before reading when larger than any

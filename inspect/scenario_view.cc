@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
+#include "compiler/record_table.h"
 #include "inspect/compiled_files.h"
 
 namespace scengen {
@@ -12,6 +14,76 @@ int32_t cell_metre(size_t cell) { return static_cast<int32_t>(cell) * 50; }
 
 // Point objects sit in the cell after the one that holds their position.
 int32_t point_position(size_t cell) { return cell_metre(cell) - 50; }
+
+// The quotient rounded down and the remainder that goes with it, 0 to
+// divisor - 1 whatever the sign of the word.
+struct Split {
+  int32_t quotient;
+  int32_t remainder;
+};
+Split split(int64_t word, int64_t divisor) {
+  int64_t q = word / divisor;
+  if (word % divisor < 0) --q;
+  return {static_cast<int32_t>(q), static_cast<int32_t>(word - q * divisor)};
+}
+
+SignalView signal_of(const Cell& c, size_t cell) {
+  const Split a = split(c.value_a, 10), b = split(c.value_b, 10), cc = split(c.value_c, 10);
+  const Split d = split(c.value_d, 10);  // rapp, then sx × 3 + dx
+  const Split side = split(d.remainder, 3);
+  return {point_position(cell),
+          {side.quotient, a.quotient, b.quotient, cc.quotient, d.quotient, side.remainder,
+           a.remainder, b.remainder, cc.remainder, int32_t{c.signal_time}}};
+}
+
+SpeedBoardView speed_board_of(const Cell& c, size_t cell) {
+  const Split a = split(c.value_a, 20), b = split(c.value_b, 20), cc = split(c.value_c, 20);
+  const Split d = split(c.value_d, 10);
+  return {point_position(cell),
+          {a.quotient, b.quotient, cc.quotient, d.quotient, a.remainder * 5, b.remainder * 5,
+           cc.remainder * 5, d.remainder}};
+}
+
+// The slowdowns that start in the cells `starts`, in increasing order.
+void view_slowdowns(const std::vector<Cell>& cells, const std::vector<size_t>& starts,
+                    ScenarioView* view) {
+  size_t end = 0;
+  for (const size_t s : starts) {
+    const Cell& c = cells[s];
+    SlowdownView slow;
+    slow.start = point_position(s);
+    slow.speed = c.value_a;
+    slow.d_v = c.value_b;
+    slow.f_tt = c.value_c;
+    // The next slowdown end after the start; the ends found move on with
+    // the starts.
+    end = std::max(end, s + 1);
+    while (end < cells.size() && cells[end].kind != kSlowdownEnd) ++end;
+    slow.has_end = end < cells.size();
+    slow.end = slow.has_end ? point_position(end) : slow.start;
+    // The warning board 1200 m, 24 cells, before the start; the approach
+    // cells, order number 1 to 4, in the four cells before it.
+    if (s >= 24 && cells[s - 24].kind == kSlowdownWarning) {
+      slow.has_warning = true;
+      slow.warning = point_position(s - 24);
+    }
+    for (size_t k = 0; k < 4 && s >= 25 + k; ++k) {
+      const Cell& a = cells[s - 25 - k];
+      if (a.kind == kSlowdownApproach && a.value_a == static_cast<int16_t>(k + 1)) {
+        slow.approach.push_back(point_position(s - 25 - k));
+      }
+    }
+    view->slowdowns.push_back(slow);
+  }
+}
+
+std::vector<FieldValue> named_fields(const RecordSpec& record, std::span<const int32_t> values) {
+  std::vector<FieldValue> out;
+  for (size_t i = 0; i < values.size() && i + 1 < record.fields.size(); ++i) {
+    out.push_back({record.fields[i + 1].name, values[i]});
+  }
+  return out;
+}
 
 void view_items(const std::array<Item, kItemCount>& items, ScenarioView* view) {
   const Item& general = items[kGeneralItem];
@@ -41,10 +113,18 @@ void view_items(const std::array<Item, kItemCount>& items, ScenarioView* view) {
 
 void view_cells(const std::vector<Cell>& cells, const std::array<Item, kItemCount>& items,
                 ScenarioView* view) {
+  std::vector<size_t> slowdown_starts;
   for (size_t i = 0; i < cells.size(); ++i) {
     const Cell& c = cells[i];
     ++view->kind_counts[c.kind];
-    if (c.kind == kSignal) view->signals.push_back(point_position(i));
+    if (c.kind == kSignal) {
+      view->signals.push_back(point_position(i));
+      view->signal_records.push_back(signal_of(c, i));
+    }
+    if (c.kind == kSlowdownStart) slowdown_starts.push_back(i);
+    if (c.kind == kReductionMark) view->reductions.push_back({cell_metre(i), true, c.value_a});
+    if (c.kind == kReductionMarkWithoutValue) view->reductions.push_back({cell_metre(i), false, 0});
+    if (c.kind == kSpeedIndicator) view->speed_boards.push_back(speed_board_of(c, i));
     if (c.kind == kCaption) {
       const bool known = c.value_a >= 1 && c.value_a <= kFirstCaptionSlot;
       view->captions.push_back(
@@ -55,10 +135,13 @@ void view_cells(const std::vector<Cell>& cells, const std::array<Item, kItemCoun
       if (last && last->end == cell_metre(i) && last->type == c.mountain_type) {
         last->end = cell_metre(i + 1);
       } else {
-        view->mountains.push_back({cell_metre(i), cell_metre(i + 1), c.mountain_type});
+        view->mountains.push_back({cell_metre(i), cell_metre(i + 1), c.mountain_type, 0});
+        last = &view->mountains.back();
       }
+      last->markers += c.kind == kMountainMarker;
     }
   }
+  view_slowdowns(cells, slowdown_starts, view);
 
   // The route's cells: 0 up to the one that holds its last metre.
   const size_t route_cells = static_cast<size_t>((int64_t{view->route_length} + 49) / 50);
@@ -80,6 +163,14 @@ void view_cells(const std::vector<Cell>& cells, const std::array<Item, kItemCoun
 }
 
 }  // namespace
+
+std::vector<FieldValue> signal_fields(const SignalView& signal) {
+  return named_fields(records::kSignal, signal.fields);
+}
+
+std::vector<FieldValue> speed_board_fields(const SpeedBoardView& board) {
+  return named_fields(records::kIndicators, board.fields);
+}
 
 bool view_scenario(const std::vector<Cell>& cells, const std::array<Item, kItemCount>& items,
                    ScenarioView* view, std::string* err) {

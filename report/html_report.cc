@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "compiler/record_table.h"
 #include "inspect/compiled_files.h"
+#include "report/caption_parts.h"
 #include "report/html_text.h"
 #include "report/page_scripts.h"
 #include "report/report_map.h"
@@ -60,6 +62,15 @@ svg text{font:11px "DejaVu Sans",Arial,sans-serif;fill:#111}
 .stn-line{fill:none;stroke:#0072B2;stroke-width:.6;stroke-dasharray:2 3}
 .tick{fill:#333}
 .panel{font-weight:bold}
+.slow{fill:none;stroke:#D55E00;stroke-width:2.5;stroke-linejoin:miter}
+text.slow-v{fill:#D55E00;font-weight:bold}
+.warn{fill:#F0E442;stroke:#000;stroke-width:.8}
+.appr{fill:#CC79A7;stroke:#000;stroke-width:.5}
+.cut{fill:#56B4E9;stroke:#000;stroke-width:.6}
+.cut.bare{fill:#fff;stroke:#56B4E9;stroke-width:1.5}
+.brd{fill:#fff;stroke:#0072B2;stroke-width:1.5}
+text.brd-v{fill:#0072B2}
+.mk{fill:none;stroke:#000;stroke-width:3;stroke-dasharray:1.5 2.5}
 #diagnostics pre{white-space:pre-wrap;margin:6px 0;padding:8px 12px;background:#f3f3f3;border-left:4px solid #D55E00}
 #diagnostics p.status{font-weight:bold;margin:6px 0}
 .zoom *,.along *{vector-effect:non-scaling-stroke}
@@ -224,6 +235,20 @@ std::string profile_section(const ScenarioView& v) {
                   "\" x=\"2\" y=\"2\" width=\"24\" height=\"10\"/>") +
            "mountain span, type " + std::to_string(type) + "</li>";
   }
+  out += "<li>" + swatch("<polyline class=\"mk\" points=\"2,7 26,7\"/>") +
+         "over a span: its mountain markers (a tipo above 10)</li>";
+  out += "<li>" + swatch("<polyline class=\"slow\" points=\"3,13 3,4 25,4 25,13\"/>") +
+         "slowdown, from start to end at its speed</li>";
+  out += "<li>" + swatch("<path class=\"warn\" d=\"M14,2 L18.5,12 L9.5,12 Z\"/>") +
+         cell_kind_name(kSlowdownWarning) + " board</li>";
+  out += "<li>" + swatch("<path class=\"appr\" d=\"M12,6 L16,6 L16,10 L12,10 Z\"/>") +
+         cell_kind_name(kSlowdownApproach) + " cells</li>";
+  out += "<li>" + swatch("<path class=\"cut\" d=\"M10,3 L18,3 L14,12 Z\"/>") +
+         cell_kind_name(kReductionMark) + "</li>";
+  out += "<li>" + swatch("<path class=\"cut bare\" d=\"M10,3 L18,3 L14,12 Z\"/>") +
+         cell_kind_name(kReductionMarkWithoutValue) + "</li>";
+  out += "<li>" + swatch("<rect class=\"brd\" x=\"10\" y=\"3\" width=\"8\" height=\"9\"/>") +
+         cell_kind_name(kSpeedIndicator) + " (speed boards)</li>";
   return out + "</ul></section>";
 }
 
@@ -259,12 +284,41 @@ std::string timetable_section(const ScenarioView& v) {
   return out + "</tbody></table></section>";
 }
 
+// Every signal with its record's fields, named as the record names them.
+std::string signals_section(const ScenarioView& v) {
+  std::string out = "<section id=\"signals\"><h2>Signals</h2>";
+  if (v.signal_records.empty()) return out + "<p>None.</p></section>";
+  out += "<p>Each signal's fields as its record, " + html_text(records::kSignal.keyword) +
+         ", gives them, read back from its cell.</p>";
+  out += "<table class=\"signals\"><thead><tr><th class=\"n\">km</th>";
+  for (const FieldValue& f : signal_fields(SignalView{})) {
+    out += "<th class=\"n\">" + html_text(f.name) + "</th>";
+  }
+  out += "</tr></thead><tbody>";
+  for (const SignalView& s : v.signal_records) {
+    out += "<tr>" + cell(km_text(s.position), true);
+    for (const FieldValue& f : signal_fields(s)) out += cell(std::to_string(f.value), true);
+    out += "</tr>";
+  }
+  return out + "</tbody></table></section>";
+}
+
+// A caption in the carried form in its parts; any other as it stands.
 std::string captions_section(const ScenarioView& v) {
   std::string out = "<section id=\"captions\"><h2>Captions</h2>";
   if (v.captions.empty()) return out + "<p>None.</p></section>";
-  out += "<table><thead><tr><th class=\"n\">km</th><th>caption</th></tr></thead><tbody>";
+  out +=
+      "<table class=\"captions\"><thead><tr><th class=\"n\">km</th><th>kind</th><th>name</th>"
+      "<th>length</th></tr></thead><tbody>";
   for (const CaptionView& c : v.captions) {
-    out += "<tr>" + cell(km_text(c.position), true) + cell(html_text(c.text)) + "</tr>";
+    out += "<tr>" + cell(km_text(c.position), true);
+    if (const std::optional<CaptionParts> parts = caption_parts(c.text)) {
+      out += cell(html_text(parts->kind)) + cell(html_text(parts->name)) +
+             cell(html_text(parts->length));
+    } else {
+      out += "<td colspan=\"3\">" + html_text(c.text) + "</td>";
+    }
+    out += "</tr>";
   }
   return out + "</tbody></table></section>";
 }
@@ -316,6 +370,7 @@ std::string html_report(const ScenarioView& view, const LinePlan* plan,
   out += map_section(view, plan, curves, sources);
   out += profile_section(view);
   out += timetable_section(view);
+  out += signals_section(view);
   out += captions_section(view);
   out += "<footer><p class=\"sub\">Drawn by scengen report from";
   for (size_t i = 0; i < sources.files.size(); ++i) {

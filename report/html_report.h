@@ -1,14 +1,17 @@
 #pragma once
 
 // report/: the HTML page of a compiled scenario. The summary, the map, the
-// profile, the timetable, the spreading of crowded labels and the escaping
-// of text into HTML; and the page written for a folder. It may use
+// profile, the timetable, the signals, the captions in their parts, the
+// spreading of crowded labels and the escaping of text into HTML; and the
+// page written for a folder. It may use
 // inspect/, output/ and compiler/.
 //
 // The report page of a compiled scenario: one self-contained HTML file
 // (inline SVG and CSS, nothing loaded from anywhere, no script) that opens
 // offline in any browser and prints. It holds a summary, the map, the
-// profile, the timetable with the chainage changes, and the captions.
+// profile with the slowdowns, reduction marks and speed boards, the
+// timetable with the chainage changes, the signals with their fields, and
+// the captions.
 
 #include <string>
 #include <vector>

@@ -36,8 +36,14 @@ TEST(HtmlReport, AnyScenarioTheReadersAcceptGivesASoundPage) {
         static_cast<size_t>(round_even(static_cast<double>(length + kMetresBeyondRoute) / 50) + 1);
     std::vector<Cell> cells(cell_count);
     for (Cell& c : cells) {
+      // Every kind, slowdowns, reductions and boards among them, with words
+      // of any value.
       c.kind = static_cast<uint8_t>(pick(0, 3) == 0 ? pick(0, 14) : 0);
       c.value_a = static_cast<int16_t>(pick(-32768, 32767));
+      c.value_b = static_cast<int16_t>(pick(-32768, 32767));
+      c.value_c = static_cast<int16_t>(pick(-32768, 32767));
+      c.value_d = static_cast<int16_t>(pick(-32768, 32767));
+      c.signal_time = static_cast<uint8_t>(pick(0, 255));
       c.mountain_type = static_cast<uint8_t>(pick(0, 5) == 0 ? pick(0, 255) : 0);
       c.speed_limit = static_cast<uint8_t>(pick(0, 255));
       c.gradient = static_cast<uint8_t>(pick(0, 255));
@@ -96,6 +102,9 @@ TEST(HtmlReport, AnyScenarioTheReadersAcceptGivesASoundPage) {
     EXPECT_EQ(page.parse_error, "");
     EXPECT_TRUE(page.outside.empty()) << page.outside[0];
     EXPECT_EQ(page.timetable.size(), view.stations.size());
+    const auto signals = page.tables.find("signals");
+    EXPECT_EQ(signals == page.tables.end() ? 0 : signals->second.size(),
+              view.signal_records.size());
     const bool drawn = html.find("No map:") == std::string::npos;
     EXPECT_EQ(drawn, length == 0 || flaw == 0 || flaw == 3);
   }

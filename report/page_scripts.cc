@@ -267,7 +267,10 @@ constexpr std::string_view kZoom = R"JS(//<![CDATA[
     var left = num(svg, "data-left"), right = num(svg, "data-right");
     var length = Math.max(num(svg, "data-length"), 1);
     var along = svg.querySelector("g.along");
-    var upright = Array.prototype.slice.call(along.querySelectorAll("text, [data-x]"));
+    // What keeps its shape: the marks that stand at a point, and texts
+    // not inside one.
+    var upright = Array.prototype.slice.call(along.querySelectorAll("text, [data-x]"))
+        .filter(function (e) { return !e.parentNode.closest("[data-x]"); });
     upright.forEach(function (e) {
       e.setAttribute("data-transform", e.getAttribute("transform") || "");
     });

@@ -199,8 +199,9 @@ bool map_svg(const ScenarioView& view, const LinePlan& plan, const std::vector<C
     if (from >= to) continue;
     const std::string type = s.type >= 1 && s.type <= 3 ? std::to_string(s.type) : "0";
     out += "<polyline class=\"span span" + type + "\" points=\"" + polyline(from, to) +
-           "\"><title>mountain span, type " + std::to_string(s.type) + ", km " + km_text(from) +
-           " to " + km_text(to) + "</title></polyline>";
+           "\"><title>mountain span, type " + std::to_string(s.type) +
+           (s.markers ? ", with markers" : ", without markers") + ", km " + km_text(from) + " to " +
+           km_text(to) + "</title></polyline>";
   }
   out += "<polyline class=\"track\" points=\"" + polyline(0, length) + "\"/>";
   for (const CurveView& c : curves) {

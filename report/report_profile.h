@@ -2,8 +2,11 @@
 
 // The profile of a compiled scenario: the altitude along the route relative
 // to its start, summed from the cells' gradients; beneath it the mountain
-// spans and the line speed; the stations marked on the distance axis in km.
-// One inline SVG element.
+// spans, marked where they have markers, and the line speed with the
+// slowdowns, their warning boards and approach cells, the reduction marks
+// and the speed boards; the stations marked on the distance axis in km.
+// Every mark names itself and its km in an SVG title. One inline SVG
+// element.
 
 #include <string>
 

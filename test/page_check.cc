@@ -97,6 +97,8 @@ class Checker {
       }
       if (name == "table" && page_->timetable.empty() && has_class(n, "timetable")) {
         read_timetable(n);
+      } else if (std::string cls; name == "table" && attribute(n, "class", &cls)) {
+        read_rows(n, &page_->tables[cls]);
       }
       walk(n->children, inner);
     }
@@ -155,6 +157,20 @@ class Checker {
           if (c->type == XML_ELEMENT_NODE) cells.push_back(text_of(c));
         }
         page_->timetable.push_back(cells);
+      }
+    }
+  }
+
+  static void read_rows(const xmlNode* table, std::vector<std::vector<std::string>>* rows) {
+    for (const xmlNode* part = table->children; part; part = part->next) {
+      if (part->type != XML_ELEMENT_NODE || name_of(part) != "tbody") continue;
+      for (const xmlNode* row = part->children; row; row = row->next) {
+        if (row->type != XML_ELEMENT_NODE) continue;
+        std::vector<std::string> cells;
+        for (const xmlNode* c = row->children; c; c = c->next) {
+          if (c->type == XML_ELEMENT_NODE) cells.push_back(text_of(c));
+        }
+        rows->push_back(cells);
       }
     }
   }

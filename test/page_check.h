@@ -4,6 +4,7 @@
 // whether it parses, whether every drawn coordinate of each SVG element
 // stays within that element's view box, and what its tables hold.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,12 @@ struct Page {
   // `timetable`, by row; chainage change rows are left out.
   std::vector<std::vector<std::string>> timetable;
   std::vector<std::string> chainage_rows;  // their text
-  std::string text;                        // every text node outside scripts, joined by blanks
-  std::string policy;                      // the content security policy's meta content
-  std::vector<std::string> scripts;        // each script element's source, as it stands
+  // The text of each cell of the body rows of every other table with a
+  // class, by that class: "signals", "captions".
+  std::map<std::string, std::vector<std::vector<std::string>>> tables;
+  std::string text;                  // every text node outside scripts, joined by blanks
+  std::string policy;                // the content security policy's meta content
+  std::vector<std::string> scripts;  // each script element's source, as it stands
 };
 
 Page check_page(const std::string& html);
