@@ -359,11 +359,13 @@ std::string help_text() {
   text +=
       "\n"
       "exit status:\n"
-      "  0  the run completed with no error (warnings may have been reported)\n"
+      "  0  the run completed with no error (warnings may have been reported);\n"
+      "     watch: ended by Ctrl-C or SIGTERM\n"
       "  1  the compile recorded errors, or warnings with --werror (reported on\n"
       "     stderr; files written as far as the model allows)\n"
       "  2  the run stopped: usage error, a file that cannot be read or written, a\n"
-      "     line without cells, or a fatal check\n";
+      "     line without cells, or a fatal check; watch: a folder that cannot be\n"
+      "     watched or a port that cannot be had\n";
   return text;
 }
 

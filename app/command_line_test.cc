@@ -223,8 +223,9 @@ TEST(CommandLine, HelpListsSubcommandsAndExitStatuses) {
   for (const char* needle :
        {"\n  scengen texts [--out DIR]\n", "\n  scengen compile LINE_TEXT TRAIN_TEXT [--out DIR]",
         "\n  scengen dump FILE [--json] [--all] [--every N]\n",
-        "\n  scengen report DIR [--scenario NAME] [--train CODE] [-o FILE]\n", "\n  -o FILE ",
-        "\n  --out DIR ", "\n  --no-plan ", "\n  --every N ", "\n  --werror ",
+        "\n  scengen report DIR [--scenario NAME] [--train CODE] [-o FILE]\n",
+        "\n  scengen watch LINE_TEXT TRAIN_TEXT [--out DIR]", "\n  --port N ", "\n  --no-serve ",
+        "\n  -o FILE ", "\n  --out DIR ", "\n  --no-plan ", "\n  --every N ", "\n  --werror ",
         "\n  --no-warn NAME ", "\n  --no-warnings ", "\n  0  the run completed",
         "\n  1  the compile recorded errors", "\n  2  the run stopped"}) {
     EXPECT_NE(help.find(needle), std::string::npos) << needle;

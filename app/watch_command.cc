@@ -185,6 +185,14 @@ bool texts_present(const CommandLine& cl, Console& console, bool* said) {
 ExitStatus watch_command(const CommandLine& cl, std::string* err) {
   ScenarioNames names;
   if (!resolve_names(cl, &names, err)) return ExitStatus::kStopped;
+  // The author's texts are never written: the page may not be one of them.
+  for (const std::string& text : cl.inputs) {
+    std::error_code ec;
+    if (cl.output && std::filesystem::equivalent(*cl.output, text, ec)) {
+      *err = "the page " + cl.output->string() + " would replace the input " + text;
+      return ExitStatus::kStopped;
+    }
+  }
   // Before any thread starts, so that every thread inherits the mask and
   // the signals come only through the descriptor. Ignored ones would never
   // reach it (a shell ignores SIGINT for the jobs it starts in the

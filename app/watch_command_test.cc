@@ -343,6 +343,8 @@ TEST(Watch, WhatKeepsItFromStartingIsOneLine) {
        "scengen: cannot watch Altra_linea.txt: there is no such file\n"},
       {{"Prova_linea.txt", "Prova_R1-.txt", "--port", port},
        "scengen: cannot serve on 127.0.0.1:" + port + ": Address already in use\n"},
+      {{"Prova_linea.txt", "Prova_R1-.txt", "-o", "./Prova_R1-.txt"},
+       "scengen: the page ./Prova_R1-.txt would replace the input Prova_R1-.txt\n"},
       {{"Prova_linea.txt"}, "scengen: watch needs LINE_TEXT and TRAIN_TEXT (see scengen --help)\n"},
       {{"Prova_linea.txt", "Prova_R1-.txt", "--port", "1", "--no-serve"},
        "scengen: --port does not go with --no-serve, which opens no port (see scengen --help)\n"},
