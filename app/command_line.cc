@@ -28,7 +28,9 @@ enum class OptionId {
   kAll,
   kEvery,
   kOutput,
-  kStdio
+  kStdio,
+  kPort,
+  kNoServe
 };
 
 struct Option {
@@ -41,16 +43,18 @@ struct Option {
 
 constexpr Option kOptions[] = {
     {"--out", OptionId::kOut, "DIR",
-     bit(Action::kRun) | bit(Action::kTexts) | bit(Action::kCompile),
+     bit(Action::kRun) | bit(Action::kTexts) | bit(Action::kCompile) | bit(Action::kWatch),
      "write into DIR (created if missing); the run and texts default to the folder that holds "
-     "the program, compile to the working folder"},
-    {"--scenario", OptionId::kScenario, "NAME", bit(Action::kCompile) | bit(Action::kReport),
-     "scenario name for the file names; compile: default NAME of LINE_TEXT named "
+     "the program, compile and watch to the working folder"},
+    {"--scenario", OptionId::kScenario, "NAME",
+     bit(Action::kCompile) | bit(Action::kReport) | bit(Action::kWatch),
+     "scenario name for the file names; compile, watch: default NAME of LINE_TEXT named "
      "NAME_linea.txt; report: the scenario to draw when DIR holds more than one"},
-    {"--train", OptionId::kTrain, "CODE", bit(Action::kCompile) | bit(Action::kReport),
-     "train code for the file names; compile: default CODE of TRAIN_TEXT named NAME_CODE-.txt; "
-     "report: as --scenario"},
-    {"--no-plan", OptionId::kNoPlan, nullptr, bit(Action::kCompile),
+    {"--train", OptionId::kTrain, "CODE",
+     bit(Action::kCompile) | bit(Action::kReport) | bit(Action::kWatch),
+     "train code for the file names; compile, watch: default CODE of TRAIN_TEXT named "
+     "NAME_CODE-.txt; report: as --scenario"},
+    {"--no-plan", OptionId::kNoPlan, nullptr, bit(Action::kCompile) | bit(Action::kWatch),
      "compile without the line plan: curves are not read, no _linea.dat is written"},
     {"--json", OptionId::kJson, nullptr, bit(Action::kCompile) | bit(Action::kDump),
      "print JSON lines on stdout: the diagnostics and a summary, or the decoded records"},
@@ -67,8 +71,12 @@ constexpr Option kOptions[] = {
      "cell file: every cell, the plain ones too"},
     {"--every", OptionId::kEvery, "N", bit(Action::kDump),
      "line plan: the coordinates every N metres (default 100)"},
-    {"-o", OptionId::kOutput, "FILE", bit(Action::kReport),
-     "the HTML file to write; default NAME_CODE.html in DIR"},
+    {"-o", OptionId::kOutput, "FILE", bit(Action::kReport) | bit(Action::kWatch),
+     "the HTML file to write; default NAME_CODE.html in DIR (watch: in the --out folder)"},
+    {"--port", OptionId::kPort, "N", bit(Action::kWatch),
+     "watch: serve the page on 127.0.0.1 port N (default: a free port, printed at the start)"},
+    {"--no-serve", OptionId::kNoServe, nullptr, bit(Action::kWatch),
+     "watch: only write the page file; open no port"},
     {"--stdio", OptionId::kStdio, nullptr, bit(Action::kLsp),
      "speak over stdin and stdout, the server's only way; taken for the editors that pass it"},
 };
@@ -141,6 +149,14 @@ bool take_value(const Option& o, const std::string& value, CommandLine* cl, std:
       }
       return once(cl->max_errors, static_cast<int>(*n));
     }
+    case OptionId::kPort: {
+      const std::optional<int64_t> n = whole_number(value, 1, 65535);
+      if (!n) {
+        *err = "--port needs a whole number from 1 to 65535, not '" + value + "'";
+        return false;
+      }
+      return once(cl->port, static_cast<int>(*n));
+    }
     case OptionId::kNoWarn:
       // Given as often as there are kinds to silence: no "given twice".
       if (value.empty()) {
@@ -163,6 +179,7 @@ bool take_value(const Option& o, const std::string& value, CommandLine* cl, std:
     case OptionId::kNoWarnings:
     case OptionId::kAll:
     case OptionId::kStdio:
+    case OptionId::kNoServe:
       break;
   }
   return true;
@@ -174,6 +191,7 @@ void set_flag(OptionId id, CommandLine* cl) {
   if (id == OptionId::kWerror) cl->werror = true;
   if (id == OptionId::kNoWarnings) cl->no_warnings = true;
   if (id == OptionId::kAll) cl->all = true;
+  if (id == OptionId::kNoServe) cl->no_serve = true;
 }
 
 // Each option given must go with the subcommand: "--json" with the run is an
@@ -195,7 +213,8 @@ bool check_options(const std::vector<const Option*>& given, Action action, std::
 
 bool check_inputs(const CommandLine& cl, std::string* err) {
   // help takes a topic or none; the others exactly their inputs.
-  const std::size_t most = cl.action == Action::kCompile ? 2
+  const bool pair = cl.action == Action::kCompile || cl.action == Action::kWatch;
+  const std::size_t most = pair ? 2
                            : cl.action == Action::kDump || cl.action == Action::kReport ||
                                    cl.action == Action::kReference
                                ? 1
@@ -207,6 +226,7 @@ bool check_inputs(const CommandLine& cl, std::string* err) {
   }
   if (cl.inputs.size() < wanted) {
     *err = cl.action == Action::kCompile ? "compile needs LINE_TEXT and TRAIN_TEXT"
+           : cl.action == Action::kWatch ? "watch needs LINE_TEXT and TRAIN_TEXT"
            : cl.action == Action::kDump  ? "dump needs the FILE to decode"
                                          : "report needs the DIR that holds the compiled files";
     return false;
@@ -297,6 +317,9 @@ bool parse_command_line(const std::vector<std::string>& args, CommandLine* out, 
     result.action = Action::kVersion;
   } else if (!check_options(given, result.action, err) || !check_inputs(result, err)) {
     return false;
+  } else if (result.no_serve && result.port) {
+    *err = "--port does not go with --no-serve, which opens no port";
+    return false;
   }
   *out = result;
   return true;
@@ -336,11 +359,13 @@ std::string help_text() {
   text +=
       "\n"
       "exit status:\n"
-      "  0  the run completed with no error (warnings may have been reported)\n"
+      "  0  the run completed with no error (warnings may have been reported);\n"
+      "     watch: ended by Ctrl-C or SIGTERM\n"
       "  1  the compile recorded errors, or warnings with --werror (reported on\n"
       "     stderr; files written as far as the model allows)\n"
       "  2  the run stopped: usage error, a file that cannot be read or written, a\n"
-      "     line without cells, or a fatal check\n";
+      "     line without cells, or a fatal check; watch: a folder that cannot be\n"
+      "     watched or a port that cannot be had\n";
   return text;
 }
 

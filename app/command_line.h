@@ -23,6 +23,7 @@ enum class Action {
   kDump,       // one compiled file, decoded
   kReport,     // one compiled scenario drawn as an HTML page
   kLsp,        // the language server on stdin and stdout
+  kWatch,      // compile, report and serve an author's texts again at each save
   kReference,  // `help [TOPIC]`: the reference of the texts
   kHelp,
   kVersion,
@@ -31,13 +32,13 @@ enum class Action {
 struct CommandLine {
   Action action = Action::kRun;
   std::optional<std::filesystem::path> out_dir;  // unset: the program's own folder
-  // compile: the line text and the train text; dump: the file; report: the
+  // compile, watch: the line text and the train text; dump: the file; report: the
   // folder; help: the topic, if any.
   std::vector<std::string> inputs;
-  std::optional<std::string> scenario_name;     // compile, report --scenario
-  std::optional<std::string> train_code;        // compile, report --train
-  std::optional<std::filesystem::path> output;  // report -o
-  bool no_plan = false;                         // compile --no-plan
+  std::optional<std::string> scenario_name;     // compile, report, watch --scenario
+  std::optional<std::string> train_code;        // compile, report, watch --train
+  std::optional<std::filesystem::path> output;  // report, watch -o
+  bool no_plan = false;                         // compile, watch --no-plan
   bool json = false;                            // compile, dump --json
   bool werror = false;                          // compile --werror: warnings end in status 1
   std::vector<std::string> no_warn;             // compile --no-warn: warning names, as given
@@ -45,6 +46,8 @@ struct CommandLine {
   std::optional<int> max_errors;                // compile --max-errors: errors after a stop
   bool all = false;                             // dump --all
   std::optional<int64_t> every;                 // dump --every: metres between plan rows
+  std::optional<int> port;                      // watch --port: the page's port
+  bool no_serve = false;                        // watch --no-serve: the file only
 };
 
 // Parses the arguments after the program name. On a usage error returns false

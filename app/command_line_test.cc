@@ -78,6 +78,21 @@ TEST(CommandLine, CompileAndDumpTakeTheirInputsAndOptions) {
   EXPECT_EQ(cl.output, "a.html");
   EXPECT_EQ(cl.train_code, "R1");
   EXPECT_FALSE(cl.scenario_name.has_value());
+
+  ASSERT_TRUE(parse_command_line(
+      {"watch", "l.txt", "t.txt", "--out", "o", "-o", "p.html", "--no-plan", "--port=8123"}, &cl,
+      &err))
+      << err;
+  EXPECT_EQ(cl.action, Action::kWatch);
+  EXPECT_EQ(cl.inputs, (std::vector<std::string>{"l.txt", "t.txt"}));
+  EXPECT_EQ(cl.out_dir, "o");
+  EXPECT_EQ(cl.output, "p.html");
+  EXPECT_TRUE(cl.no_plan);
+  EXPECT_EQ(cl.port, 8123);
+  EXPECT_FALSE(cl.no_serve);
+  ASSERT_TRUE(parse_command_line({"watch", "l.txt", "t.txt", "--no-serve"}, &cl, &err)) << err;
+  EXPECT_TRUE(cl.no_serve);
+  EXPECT_FALSE(cl.port.has_value());
 }
 
 TEST(CommandLine, CompileTakesTheWarningOptions) {
@@ -153,9 +168,10 @@ TEST(CommandLine, UsageErrors) {
        "'99999999999999999999'"},
       // Each option goes with its subcommands only.
       {{"--json"}, "option '--json' does not go with the run (it is for: compile, dump)"},
-      {{"texts", "--no-plan"}, "option '--no-plan' does not go with texts (it is for: compile)"},
+      {{"texts", "--no-plan"},
+       "option '--no-plan' does not go with texts (it is for: compile, watch)"},
       {{"dump", "f", "--out", "o"},
-       "option '--out' does not go with dump (it is for: the run, texts, compile)"},
+       "option '--out' does not go with dump (it is for: the run, texts, compile, watch)"},
       {{"compile", "l", "t", "--all"}, "option '--all' does not go with compile (it is for: dump)"},
       {{"report"}, "report needs the DIR that holds the compiled files"},
       {{"report", "a", "b"}, "unexpected argument 'b'"},
@@ -166,7 +182,18 @@ TEST(CommandLine, UsageErrors) {
       {{"report", "a", "--json"},
        "option '--json' does not go with report (it is for: compile, dump)"},
       {{"compile", "l", "t", "-o", "x"},
-       "option '-o' does not go with compile (it is for: report)"},
+       "option '-o' does not go with compile (it is for: report, watch)"},
+      {{"watch", "l"}, "watch needs LINE_TEXT and TRAIN_TEXT"},
+      {{"watch", "l", "t", "--port", "0"}, "--port needs a whole number from 1 to 65535, not '0'"},
+      {{"watch", "l", "t", "--port=65536"},
+       "--port needs a whole number from 1 to 65535, not '65536'"},
+      {{"watch", "l", "t", "--port", "1", "--port", "2"}, "--port given twice"},
+      {{"watch", "l", "t", "--no-serve", "--port", "8000"},
+       "--port does not go with --no-serve, which opens no port"},
+      {{"compile", "l", "t", "--no-serve"},
+       "option '--no-serve' does not go with compile (it is for: watch)"},
+      {{"watch", "l", "t", "--json"},
+       "option '--json' does not go with watch (it is for: compile, dump)"},
       {{"compile", "l", "t", "--no-warn", "virgole"},
        "--no-warn: no warning is named 'virgole'; the names are " + names},
       {{"compile", "l", "t", "--no-warn=VIRGOLA"},
@@ -196,8 +223,9 @@ TEST(CommandLine, HelpListsSubcommandsAndExitStatuses) {
   for (const char* needle :
        {"\n  scengen texts [--out DIR]\n", "\n  scengen compile LINE_TEXT TRAIN_TEXT [--out DIR]",
         "\n  scengen dump FILE [--json] [--all] [--every N]\n",
-        "\n  scengen report DIR [--scenario NAME] [--train CODE] [-o FILE]\n", "\n  -o FILE ",
-        "\n  --out DIR ", "\n  --no-plan ", "\n  --every N ", "\n  --werror ",
+        "\n  scengen report DIR [--scenario NAME] [--train CODE] [-o FILE]\n",
+        "\n  scengen watch LINE_TEXT TRAIN_TEXT [--out DIR]", "\n  --port N ", "\n  --no-serve ",
+        "\n  -o FILE ", "\n  --out DIR ", "\n  --no-plan ", "\n  --every N ", "\n  --werror ",
         "\n  --no-warn NAME ", "\n  --no-warnings ", "\n  0  the run completed",
         "\n  1  the compile recorded errors", "\n  2  the run stopped"}) {
     EXPECT_NE(help.find(needle), std::string::npos) << needle;

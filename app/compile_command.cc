@@ -18,31 +18,6 @@
 namespace scengen {
 namespace {
 
-// NAME and CODE from the options, or else from the names of the texts.
-bool resolve_names(const CommandLine& cl, ScenarioNames* names, std::string* err) {
-  const std::filesystem::path line_text = cl.inputs[0];
-  const std::filesystem::path train_text = cl.inputs[1];
-  if (cl.scenario_name) {
-    names->scenario_name = *cl.scenario_name;
-  } else if (auto name = scenario_name_of(line_text)) {
-    names->scenario_name = *name;
-  } else {
-    *err = "missing --scenario: the line text '" + line_text.string() +
-           "' is not named NAME_linea.txt (see scengen --help)";
-    return false;
-  }
-  if (cl.train_code) {
-    names->train_code = *cl.train_code;
-  } else if (auto code = train_code_of(train_text, names->scenario_name)) {
-    names->train_code = *code;
-  } else {
-    *err = "missing --train: the train text '" + train_text.string() + "' is not named " +
-           names->scenario_name + "_CODE-.txt (see scengen --help)";
-    return false;
-  }
-  return true;
-}
-
 // The author's texts are never written: refuse an output that is one of them.
 // Nor may one output replace another: the train code "linea" would give the
 // cell file the line plan's name, and the plan would be lost.
@@ -114,16 +89,38 @@ std::optional<int64_t> fatal_check(const CompileResult& result) {
 
 }  // namespace
 
-ExitStatus compile_command(const CommandLine& cl, Console& console, std::ostream& out,
-                           std::string* err) {
-  ScenarioNames names;
-  if (!resolve_names(cl, &names, err)) return ExitStatus::kStopped;
+bool resolve_names(const CommandLine& cl, ScenarioNames* names, std::string* err) {
+  const std::filesystem::path line_text = cl.inputs[0];
+  const std::filesystem::path train_text = cl.inputs[1];
+  if (cl.scenario_name) {
+    names->scenario_name = *cl.scenario_name;
+  } else if (auto name = scenario_name_of(line_text)) {
+    names->scenario_name = *name;
+  } else {
+    *err = "missing --scenario: the line text '" + line_text.string() +
+           "' is not named NAME_linea.txt (see scengen --help)";
+    return false;
+  }
+  if (cl.train_code) {
+    names->train_code = *cl.train_code;
+  } else if (auto code = train_code_of(train_text, names->scenario_name)) {
+    names->train_code = *code;
+  } else {
+    *err = "missing --train: the train text '" + train_text.string() + "' is not named " +
+           names->scenario_name + "_CODE-.txt (see scengen --help)";
+    return false;
+  }
+  return true;
+}
+
+bool compile_texts(const CommandLine& cl, bool keep_sources, CompiledTexts* c, std::string* err) {
+  if (!resolve_names(cl, &c->names, err)) return false;
 
   // Both texts are read whole before anything is written.
   std::string line_text, train_text;
   if (!read_source_text(cl.inputs[0], &line_text, err) ||
       !read_source_text(cl.inputs[1], &train_text, err)) {
-    return ExitStatus::kStopped;
+    return false;
   }
 
   const std::filesystem::path dir = cl.out_dir.value_or(".");
@@ -131,39 +128,53 @@ ExitStatus compile_command(const CommandLine& cl, Console& console, std::ostream
   std::filesystem::create_directories(dir, ec);
   if (ec) {
     *err = "cannot create folder " + dir.string() + ": " + ec.message();
-    return ExitStatus::kStopped;
+    return false;
   }
-  const OutputFiles files = output_files(dir, names);
-  if (!check_outputs_spare_inputs(files, cl, err)) return ExitStatus::kStopped;
+  c->files = output_files(dir, c->names);
+  if (!check_outputs_spare_inputs(c->files, cl, err)) return false;
 
-  TrackModel model;
-  model.scenario_name = names.scenario_name;
-  model.train_code = names.train_code;
+  TrackModel& model = c->model;
+  model.scenario_name = c->names.scenario_name;
+  model.train_code = c->names.train_code;
   model.warnings_enabled = !cl.no_warnings;
   model.max_errors = cl.max_errors.value_or(20);
-  ReportOptions report;
-  report.rendering = console_rendering(console.terminal(), std::getenv("NO_COLOR"));
-  report.warnings_are_errors = cl.werror;
-  // The console shows the lines the diagnostics point at: copies of the
-  // texts, under the names the diagnostics give them.
-  if (!cl.json && report.rendering.source_lines) {
-    report.sources.emplace(cl.inputs[0], line_text);
-    report.sources.emplace(cl.inputs[1], train_text);
+  // Copies of the texts under the names the diagnostics give them, for the
+  // lines a diagnostic points at.
+  if (keep_sources) {
+    c->sources.emplace(cl.inputs[0], line_text);
+    c->sources.emplace(cl.inputs[1], train_text);
   }
   // Held in memory: where the compiler deletes a text it has read, only the
   // copy goes.
   MemorySourceTexts texts(std::move(line_text), std::move(train_text), cl.inputs[0], cl.inputs[1]);
-  FileOutputs outputs(files.line_plan, files.item_table, files.cell_array);
+  FileOutputs outputs(c->files.line_plan, c->files.item_table, c->files.cell_array);
   const int32_t j = cl.no_plan ? 0 : 1;
-  const CompileResult result = memorizza_percorso(j, model, texts, outputs);
+  c->result = memorizza_percorso(j, model, texts, outputs);
   drop_silenced_warnings(model.diagnostics, cl.no_warnings, cl.no_warn);
+  c->written = outputs.written();
+  return true;
+}
+
+ExitStatus compile_command(const CommandLine& cl, Console& console, std::ostream& out,
+                           std::string* err) {
+  ReportOptions report;
+  report.rendering = console_rendering(console.terminal(), std::getenv("NO_COLOR"));
+  report.warnings_are_errors = cl.werror;
+  // The console shows the lines the diagnostics point at.
+  CompiledTexts c;
+  if (!compile_texts(cl, !cl.json && report.rendering.source_lines, &c, err)) {
+    return ExitStatus::kStopped;
+  }
+  report.sources = std::move(c.sources);
+  const TrackModel& model = c.model;
+  const CompileResult& result = c.result;
 
   if (!cl.json) return report_compile(result, model, report, console, err);
 
   for (const Diagnostic& d : model.diagnostics) out << json_diagnostic(d, d.after_stop);
   for (const Diagnostic& note : result.fatal_notes) out << json_diagnostic(note, false);
   std::vector<std::string> written;
-  for (const auto& path : outputs.written()) written.push_back(path.string());
+  for (const auto& path : c.written) written.push_back(path.string());
   out << JsonLine()
              .number("error_code", model.error_code)
              .number("error_position", model.error_position)

@@ -27,21 +27,34 @@ void drop_silenced_warnings(std::vector<Diagnostic>& diagnostics, bool all,
   });
 }
 
-ExitStatus report_compile(const CompileResult& result, const TrackModel& model,
-                          const ReportOptions& options, Console& console, std::string* err) {
+std::string rendered_diagnostics(const CompileResult& result, const TrackModel& model,
+                                 const RenderOptions& rendering, const SourceTextsByName& sources) {
   // A failed final check is said first, with the notes on why, and then
   // what the parser found.
-  const bool fatal = result.end == CompileEnd::kFatal;
-  if (fatal) {
-    console.report(errore_message(result.fatal));
+  std::string lines;
+  if (result.end == CompileEnd::kFatal) {
+    lines += errore_message(result.fatal) + "\n";
     for (const Diagnostic& note : result.fatal_notes) {
-      console.report_lines(render_diagnostic(note, options.rendering, options.sources));
+      lines += render_diagnostic(note, rendering, sources);
     }
   }
-  for (const Diagnostic& d : model.diagnostics) {
-    console.report_lines(render_diagnostic(d, options.rendering, options.sources));
+  for (const Diagnostic& d : model.diagnostics) lines += render_diagnostic(d, rendering, sources);
+  return lines;
+}
+
+ExitStatus report_compile(const CompileResult& result, const TrackModel& model,
+                          const ReportOptions& options, Console& console, std::string* err) {
+  const std::string lines = rendered_diagnostics(result, model, options.rendering, options.sources);
+  if (!lines.empty()) console.report_lines(lines);
+  return compile_end(result, model, options.warnings_are_errors, console, err,
+                     result.end == CompileEnd::kFatal);
+}
+
+std::string compile_stop_reason(const CompileResult& result) {
+  if (result.end == CompileEnd::kNoCells) {
+    return "the line has no cells to compile: no data file written";
   }
-  return compile_end(result, model, options.warnings_are_errors, console, err, fatal);
+  return result.end == CompileEnd::kWriteFailed ? result.write_error : "";
 }
 
 ExitStatus compile_end(const CompileResult& result, const TrackModel& model,
@@ -57,13 +70,13 @@ ExitStatus compile_end(const CompileResult& result, const TrackModel& model,
       return any_of_severity(model, Severity::kError) ? ExitStatus::kCompileErrors
                                                       : ExitStatus::kOk;
     case CompileEnd::kNoCells:
-      *err = "the line has no cells to compile: no data file written";
+      *err = compile_stop_reason(result);
       return ExitStatus::kStopped;
     case CompileEnd::kFatal:
       if (!fatal_shown) console.report(errore_message(result.fatal));
       return ExitStatus::kStopped;
     case CompileEnd::kWriteFailed:
-      *err = result.write_error;
+      *err = compile_stop_reason(result);
       return ExitStatus::kStopped;
   }
   *err = "internal error: unknown end of the compile";

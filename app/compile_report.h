@@ -40,6 +40,11 @@ struct ReportOptions {
   bool warnings_are_errors = false;  // --werror
 };
 
+// The diagnostics as report_compile prints them, each line ended by '\n':
+// a failed final check's message and its notes first, then the model's.
+std::string rendered_diagnostics(const CompileResult& result, const TrackModel& model,
+                                 const RenderOptions& rendering, const SourceTextsByName& sources);
+
 // Reports the model's diagnostics and turns the result into an exit status:
 // 0 written cleanly or with warnings only, 1 written with errors (or with
 // warnings, when they count as errors), 2 stopped. When the run stops, *err
@@ -47,6 +52,11 @@ struct ReportOptions {
 // already said it all.
 ExitStatus report_compile(const CompileResult& result, const TrackModel& model,
                           const ReportOptions& options, Console& console, std::string* err);
+
+// Why a compile stopped without a message of its own on the console: a
+// line without cells, a data file that could not be written; empty when it
+// wrote its files or a final check stopped it.
+std::string compile_stop_reason(const CompileResult& result);
 
 // The same without the diagnostics, for callers that give them another way
 // (compile --json): the fatal message (unless `fatal_shown`), the --werror

@@ -11,6 +11,7 @@
 #include "app/reference.h"
 #include "app/report_command.h"
 #include "app/run_sequence.h"
+#include "app/watch_command.h"
 #include "lsp/stdio_loop.h"
 
 namespace scengen {
@@ -69,6 +70,12 @@ CommandResult run_lsp(const CommandLine&, const char*) {
   return {serve_lsp(0, 1) == 0 ? ExitStatus::kOk : ExitStatus::kCompileErrors, ""};
 }
 
+CommandResult run_watch(const CommandLine& cl, const char*) {
+  std::string err;
+  const ExitStatus status = watch_command(cl, &err);
+  return {status, status == ExitStatus::kStopped ? err : ""};
+}
+
 constexpr Subcommand kSubcommands[] = {
     {"", Action::kRun, "[--out DIR]",
      "write and compile the carried scenario; leave the driver's documents", run_carried},
@@ -87,6 +94,12 @@ constexpr Subcommand kSubcommands[] = {
      "draw the scenario compiled into DIR as one HTML page: the map, the profile, the timetable "
      "and a summary",
      run_report},
+    {"watch", Action::kWatch,
+     "LINE_TEXT TRAIN_TEXT [--out DIR] [--scenario NAME] [--train CODE] [--no-plan] [-o FILE] "
+     "[--port N] [--no-serve]",
+     "compile your texts and write their report page, serve it on 127.0.0.1 and do both again "
+     "at each save; the page in the browser reloads itself. Ends with Ctrl-C",
+     run_watch},
     {"lsp", Action::kLsp, "[--stdio]",
      "the language server for editors: diagnostics as you type, hover, completion, outline, "
      "field names and quick fixes for the two texts, over stdin and stdout",

@@ -4,9 +4,10 @@
 // (below), the parsing of the command line, the run sequence with the
 // text-writing pattern and the carried texts' writers, the console, the
 // program's folder and the file names, the thin `compile`, `dump` and
-// `report` commands that take their options and call the rooms below, and
+// `report` commands that take their options and call the rooms below, the
+// `watch` loop that ties compile, report and the served page together, and
 // `help` with the manual pages it makes from the tables below, its words
-// wrapped as --help wraps its own. It may use lsp/, report/, inspect/,
+// wrapped as --help wraps its own. It may use lsp/, watch/, report/, inspect/,
 // output/, compiler/ and scenario/; nothing uses it.
 //
 // Every way to start the program is one row of the table: its name, its

@@ -27,7 +27,7 @@ TEST(Subcommands, EachRowIsHelpedParsedAndRun) {
       CommandLine cl;
       std::string err;
       std::vector<std::string> args = {s.name, "x", "y"};
-      args.resize(s.action == Action::kCompile                               ? 3
+      args.resize(s.action == Action::kCompile || s.action == Action::kWatch ? 3
                   : s.action == Action::kDump || s.action == Action::kReport ? 2
                                                                              : 1);
       ASSERT_TRUE(parse_command_line(args, &cl, &err)) << err;
@@ -36,7 +36,7 @@ TEST(Subcommands, EachRowIsHelpedParsedAndRun) {
   }
   EXPECT_EQ(actions,
             (std::set<Action>{Action::kRun, Action::kTexts, Action::kCompile, Action::kDump,
-                              Action::kReport, Action::kLsp, Action::kReference}));
+                              Action::kReport, Action::kLsp, Action::kWatch, Action::kReference}));
   EXPECT_EQ(subcommand_of(Action::kHelp), nullptr);
   EXPECT_EQ(subcommand_of(Action::kVersion), nullptr);
 }

@@ -17,13 +17,24 @@
 //                     published, the wait for the burst to end included;
 //                     median_ms and max_ms over the changes, each of which
 //                     puts in or takes out a misspelt keyword;
-//   LspMaxLine        the same for the maximum line.
+//   LspMaxLine        the same for the maximum line;
+//   WatchCarried      `scengen watch --no-serve` on the carried texts: from
+//                     the line text rewritten (in place, as an editor that
+//                     writes the file) to the page renamed into place, the
+//                     wait for the burst to end included; median_ms and
+//                     max_ms over 20 saves, each of which puts in or takes
+//                     out a misspelt keyword;
+//   WatchMaxLine      the same for the maximum line.
 // The process runs report their peak memory (maximum resident set) as
 // peak_MB.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -35,6 +46,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -276,6 +288,108 @@ void LspMaxLine(benchmark::State& state) {
   lsp_latency(state, "Massima", bench::max_line_text(), bench::max_train_text());
 }
 BENCHMARK(LspMaxLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+
+// Waits up to 60 s for `name` to be renamed into the folder `fd` watches;
+// false when it is not.
+bool wait_for_rename(int fd, const std::string& name) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  alignas(inotify_event) char buffer[8192];
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 1000) <= 0) continue;
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    for (ssize_t at = 0; at < n;) {
+      inotify_event event;
+      std::memcpy(&event, buffer + at, sizeof event);
+      const char* event_name = buffer + at + sizeof event;
+      at += static_cast<ssize_t>(sizeof event + event.len);
+      if (event.len > 0 && name == event_name) return true;
+    }
+  }
+  return false;
+}
+
+// `scengen watch --no-serve` on the texts `line_name` and `train_name` in
+// `dir`, its stderr dropped: the line text rewritten in turn as `line` and
+// `changed`, each time until the page `page_name` is renamed into place.
+void watch_latency(benchmark::State& state, const std::filesystem::path& dir,
+                   const std::string& line_name, const std::string& train_name,
+                   const std::string& page_name, const std::string& line,
+                   const std::string& changed) {
+  const int fd = inotify_init1(IN_CLOEXEC);
+  inotify_add_watch(fd, dir.c_str(), IN_MOVED_TO);
+  const std::vector<std::string> args = {
+      SCENGEN_EXE,  "watch",     (dir / line_name).string(), (dir / train_name).string(), "--out",
+      dir.string(), "--no-serve"};
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  std::vector<double> ms;
+  if (!started || !wait_for_rename(fd, page_name)) {
+    state.SkipWithError("the watch wrote no first page");
+  } else {
+    int save = 0;
+    for (auto _ : state) {
+      ++save;
+      const auto start = std::chrono::steady_clock::now();
+      std::ofstream(dir / line_name, std::ios::binary) << (save % 2 ? changed : line);
+      if (!wait_for_rename(fd, page_name)) {
+        state.SkipWithError("the watch did not rewrite the page");
+        break;
+      }
+      const auto spent = std::chrono::steady_clock::now() - start;
+      ms.push_back(std::chrono::duration<double, std::milli>(spent).count());
+      state.SetIterationTime(std::chrono::duration<double>(spent).count());
+    }
+  }
+  if (started) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  close(fd);
+  if (!ms.empty()) {
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The first gradient keyword misspelt.
+std::string misspelt(std::string line) {
+  line.replace(line.find("\npendenza") + 1, 8, "pendenze");
+  return line;
+}
+
+void WatchCarried(benchmark::State& state) {
+  const std::filesystem::path dir = temp_folder();
+  long peak_kb = 0;
+  if (run_process({SCENGEN_EXE, "texts", "--out", dir.string()}, &peak_kb) != 0) {
+    state.SkipWithError("scengen texts failed");
+    return;
+  }
+  std::ifstream in(dir / "Tolvo_Sarmaleonte_linea.txt", std::ios::binary);
+  const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  watch_latency(state, dir, "Tolvo_Sarmaleonte_linea.txt", "Tolvo_Sarmaleonte_R31474-.txt",
+                "Tolvo_Sarmaleonte_R31474.html", line, misspelt(line));
+}
+BENCHMARK(WatchCarried)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void WatchMaxLine(benchmark::State& state) {
+  const std::filesystem::path dir = temp_folder();
+  const std::string line = bench::max_line_text();
+  std::ofstream(dir / "Massima_linea.txt", std::ios::binary) << line;
+  std::ofstream(dir / "Massima_M1-.txt", std::ios::binary) << bench::max_train_text();
+  watch_latency(state, dir, "Massima_linea.txt", "Massima_M1-.txt", "Massima_M1.html", line,
+                misspelt(line));
+}
+BENCHMARK(WatchMaxLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace
 

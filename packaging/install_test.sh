@@ -7,7 +7,8 @@
 #      below; --version names this version and a commit of this checkout;
 #   2. cpack -G DEB, then dpkg -i into a temporary root: the same files
 #      under /usr, the dependencies computed from what the program links
-#      (libc6, libgcc-s1, libstdc++6 and nothing else), and the program runs.
+#      (libc6, libcpp-httplib0.11, libgcc-s1, libstdc++6 and nothing else),
+#      and the program runs.
 # The manual page renders without a warning from groff -man -ww.
 #
 #   install_test.sh BUILD_DIR SOURCE_DIR VERSION CMAKE CPACK
@@ -99,7 +100,7 @@ else
   expect_eq "the package's version" "$(dpkg-deb -f "$deb" Version)" "$version"
   # Names only: the versions are those of the machine that built it.
   depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort | tr '\n' ' ')
-  expect_eq "the package's dependencies" "$depends" "libc6 libgcc-s1 libstdc++6 "
+  expect_eq "the package's dependencies" "$depends" "libc6 libcpp-httplib0.11 libgcc-s1 libstdc++6 "
   root="$tmp/root"
   mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
   : >"$root/var/lib/dpkg/status"

@@ -1,0 +1,366 @@
+// scengen watch seen from outside: the real program left running in a
+// temporary folder, its stderr in a file, its texts rewritten under it, its
+// page read from the folder and over HTTP, and ended by a signal.
+
+#include "app/watch_command.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test/parse_texts.h"
+#include "test/run_program.h"
+#include "test/temp_dir.h"
+#include "test/tiny_scenario.h"
+
+namespace scengen {
+namespace {
+
+using testing::crlf;
+using testing::kTinyLine;
+using testing::kTinyTrain;
+using testing::list_dir;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+constexpr auto kPatience = std::chrono::seconds(60);
+
+// `scengen watch ARGS` started in `cwd`, stdout and stderr in files there.
+class Watcher {
+ public:
+  Watcher(const std::filesystem::path& cwd, const std::vector<std::string>& args)
+      : out_(cwd / "watch.out"), err_(cwd / "watch.err") {
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(cwd.c_str()) != 0) _exit(127);
+      const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(err, 2);
+      std::vector<char*> argv = {const_cast<char*>(SCENGEN_EXE), const_cast<char*>("watch")};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(SCENGEN_EXE, argv.data());
+      _exit(127);
+    }
+  }
+  ~Watcher() {
+    if (pid_ > 0 && status_ == kRunning) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Watcher(const Watcher&) = delete;
+  Watcher& operator=(const Watcher&) = delete;
+
+  pid_t pid() const { return pid_; }
+  std::string err() const { return read_file(err_); }
+  std::string out() const { return read_file(out_); }
+
+  // The status lines printed so far.
+  int compiles() const {
+    const std::string e = err();
+    int n = 0;
+    for (size_t at = e.find("compilato in "); at != std::string::npos;
+         at = e.find("compilato in ", at + 1)) {
+      ++n;
+    }
+    return n;
+  }
+  // Waits until `done` or the program ends; whether `done`.
+  bool wait_until(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (done()) return true;
+      if (exited()) return done();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  bool wait_for_compiles(int n) {
+    return wait_until([&] { return compiles() >= n; });
+  }
+  // The port in "serving the page at http://127.0.0.1:PORT/"; 0 when none.
+  int port() const {
+    const std::string e = err();
+    const std::string mark = "http://127.0.0.1:";
+    const size_t at = e.find(mark);
+    return at == std::string::npos ? 0 : std::atoi(e.c_str() + at + mark.size());
+  }
+  // Sends `signal` and waits for the end: the exit status, or -1 when it
+  // ended by a signal or did not end.
+  int end_with(int signal) {
+    kill(pid_, signal);
+    wait_until([] { return false; });
+    return exited() && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  }
+  // Waits for the end by itself.
+  int exit_status() {
+    wait_until([] { return false; });
+    return exited() && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  }
+
+ private:
+  static constexpr int kRunning = -1;
+  bool exited() {
+    if (status_ != kRunning) return true;
+    int raw = 0;
+    if (waitpid(pid_, &raw, WNOHANG) != pid_) return false;
+    status_ = raw;
+    return true;
+  }
+
+  std::filesystem::path out_, err_;
+  pid_t pid_ = -1;
+  int status_ = kRunning;
+};
+
+// The tiny scenario's texts, with `line` and `train` in place of its own.
+void write_texts(const TempDir& tmp, const std::vector<std::string>& line = kTinyLine,
+                 const std::vector<std::string>& train = kTinyTrain) {
+  write_file(tmp / "Prova_linea.txt", crlf(line));
+  write_file(tmp / "Prova_R1-.txt", crlf(train));
+}
+
+// The tiny line 500 m longer, with its gradient keyword misspelt.
+std::vector<std::string> longer_misspelt_line() {
+  std::vector<std::string> line = kTinyLine;
+  line[1] = "lunghezza percorso, 3500";
+  line[3] = "pendenze, 0, 5";
+  return line;
+}
+
+constexpr char kMisspelt[] =
+    "Prova_linea.txt:4:1: avviso: 'pendenze' non è una parola chiave: ignorato, e i 2 valori "
+    "che seguono [parola-sconosciuta]\n"
+    "Prova_linea.txt:4:1: nota: forse 'pendenza'?\n";
+
+// stderr with the milliseconds of its status lines as N.
+std::string without_times(std::string err) {
+  for (size_t at = err.find("compilato in "); at != std::string::npos;
+       at = err.find("compilato in ", at + 1)) {
+    const size_t digits = at + 13;
+    size_t end = digits;
+    while (end < err.size() && std::isdigit(static_cast<unsigned char>(err[end]))) ++end;
+    err.replace(digits, end - digits, "N");
+  }
+  return err;
+}
+
+// A save rewrites the data files and the page, on disk and as served, and
+// the open events connection is told to reload; SIGTERM then ends the watch
+// with that connection still open.
+TEST(Watch, ASaveRewritesTheFilesAndThePage) {
+  TempDir tmp;
+  write_texts(tmp);
+  Watcher w(tmp.path(), {"Prova_linea.txt", "Prova_R1-.txt", "--out", "out"});
+  ASSERT_TRUE(w.wait_for_compiles(1)) << w.err();
+  const std::string first = read_file(tmp / "out/Prova_R1.html");
+  const std::string cells = read_file(tmp / "out/Prova_R1.dat");
+  EXPECT_NE(first.find("compilato in "), std::string::npos);
+  ASSERT_NE(w.port(), 0) << w.err();
+  httplib::Client client("127.0.0.1", w.port());
+  client.set_read_timeout(60, 0);
+  const auto served = client.Get("/");
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->body, first);
+
+  std::promise<void> opened, told;
+  std::string events;
+  std::thread listener([&] {
+    httplib::Client events_client("127.0.0.1", w.port());
+    events_client.set_read_timeout(60, 0);
+    bool first_chunk = true, reloaded = false;
+    events_client.Get("/events", [&](const char* data, size_t n) {
+      events.append(data, n);
+      if (first_chunk) opened.set_value();
+      first_chunk = false;
+      if (!reloaded && events.find("event: reload\n") != std::string::npos) {
+        reloaded = true;
+        told.set_value();
+      }
+      return true;
+    });
+  });
+  ASSERT_EQ(opened.get_future().wait_for(kPatience), std::future_status::ready);
+
+  write_texts(tmp, longer_misspelt_line());
+  ASSERT_TRUE(w.wait_for_compiles(2)) << w.err();
+  const std::string second = read_file(tmp / "out/Prova_R1.html");
+  EXPECT_NE(read_file(tmp / "out/Prova_R1.dat").size(), cells.size());
+  EXPECT_NE(second.find("parola-sconosciuta"), std::string::npos);
+  EXPECT_NE(second.find("0 errori, 1 avviso"), std::string::npos);
+  const auto served_again = client.Get("/");
+  ASSERT_TRUE(served_again);
+  EXPECT_EQ(served_again->body, second);
+  EXPECT_EQ(told.get_future().wait_for(kPatience), std::future_status::ready) << events;
+
+  EXPECT_EQ(w.end_with(SIGTERM), 0) << w.err();
+  listener.join();
+  EXPECT_EQ(without_times(w.err()),
+            "scengen: serving the page at http://127.0.0.1:" + std::to_string(w.port()) +
+                "/ (Ctrl-C ends)\n"
+                "compilato in N ms: 0 errori, 0 avvisi\n" +
+                kMisspelt + "compilato in N ms: 0 errori, 1 avviso\n");
+  EXPECT_EQ(w.out(), "");
+  EXPECT_EQ(list_dir(tmp / "out"), (std::vector<std::string>{"Prova_R1.dat", "Prova_R1.html",
+                                                             "Prova_R1.sim", "Prova_linea.dat"}));
+}
+
+// Whether the process holds a socket.
+bool holds_a_socket(pid_t pid) {
+  const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(fds, ec)) {
+    const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+    if (target.rfind("socket:", 0) == 0) return true;
+  }
+  return false;
+}
+
+// Ten saves that reach it together give one compile; the next save another.
+// Without a server it opens no port.
+TEST(Watch, ABurstOfSavesGivesOneCompile) {
+  TempDir tmp;
+  write_texts(tmp);
+  Watcher w(tmp.path(), {"Prova_linea.txt", "Prova_R1-.txt", "--no-serve"});
+  ASSERT_TRUE(w.wait_for_compiles(1)) << w.err();
+  EXPECT_FALSE(holds_a_socket(w.pid()));
+  // Stopped, it reads the ten saves' events at once when it goes on.
+  kill(w.pid(), SIGSTOP);
+  for (int i = 0; i < 10; ++i) {
+    std::vector<std::string> train = kTinyTrain;
+    train[1] = "velocita, 0, " + std::to_string(50 + 5 * i);
+    write_file(tmp / "Prova_R1-.txt", crlf(train));
+  }
+  kill(w.pid(), SIGCONT);
+  ASSERT_TRUE(w.wait_for_compiles(2)) << w.err();
+  write_texts(tmp, longer_misspelt_line());
+  ASSERT_TRUE(w.wait_until([&] { return w.err().find("1 avviso") != std::string::npos; }))
+      << w.err();
+  EXPECT_EQ(w.end_with(SIGTERM), 0);
+  EXPECT_EQ(without_times(w.err()), std::string("compilato in N ms: 0 errori, 0 avvisi\n") +
+                                        "compilato in N ms: 0 errori, 0 avvisi\n" + kMisspelt +
+                                        "compilato in N ms: 0 errori, 1 avviso\n");
+}
+
+// An editor that deletes the text and writes it anew: the watch waits for
+// it and compiles what comes back.
+TEST(Watch, ATextDeletedAndCreatedAnewIsWaitedFor) {
+  TempDir tmp;
+  write_texts(tmp);
+  Watcher w(tmp.path(), {"Prova_linea.txt", "Prova_R1-.txt", "--no-serve"});
+  ASSERT_TRUE(w.wait_for_compiles(1)) << w.err();
+  std::filesystem::remove(tmp / "Prova_linea.txt");
+  ASSERT_TRUE(w.wait_until([&] { return w.err().find("is gone") != std::string::npos; }))
+      << w.err();
+  write_file(tmp / "Prova_linea.txt", crlf(longer_misspelt_line()));
+  ASSERT_TRUE(w.wait_for_compiles(2)) << w.err();
+  EXPECT_EQ(w.end_with(SIGINT), 0);
+  EXPECT_EQ(without_times(w.err()),
+            std::string("compilato in N ms: 0 errori, 0 avvisi\n") +
+                "scengen: Prova_linea.txt is gone; waiting for it to come back\n" + kMisspelt +
+                "compilato in N ms: 0 errori, 1 avviso\n");
+  EXPECT_NE(read_file(tmp / "Prova_R1.html").find("parola-sconosciuta"), std::string::npos);
+}
+
+// SIGINT and SIGTERM end the watch with status 0 and leave the folder with
+// the texts, the compiled files and the page only.
+TEST(Watch, SignalsEndItCleanly) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    TempDir tmp;
+    write_texts(tmp);
+    Watcher w(tmp.path(), {"Prova_linea.txt", "Prova_R1-.txt"});
+    ASSERT_TRUE(w.wait_for_compiles(1)) << w.err();
+    EXPECT_EQ(w.end_with(signal), 0) << w.err();
+    EXPECT_EQ(
+        list_dir(tmp.path()),
+        (std::vector<std::string>{"Prova_R1-.txt", "Prova_R1.dat", "Prova_R1.html", "Prova_R1.sim",
+                                  "Prova_linea.dat", "Prova_linea.txt", "watch.err", "watch.out"}));
+  }
+}
+
+// A compile with errors writes the files as compile does, and the page
+// shows the errors at the top as stderr does.
+TEST(Watch, ACompileWithErrorsStillWritesTheFilesAndShowsThem) {
+  TempDir tmp;
+  std::vector<std::string> train = kTinyTrain;
+  train[5] = "stazione, 2510, 2, 600, 1, 0, 0, 1,1,0, 2,1,1, 0, 8,5,0, BETA";
+  write_texts(tmp, kTinyLine, train);
+  Watcher w(tmp.path(), {"Prova_linea.txt", "Prova_R1-.txt", "--no-serve"});
+  ASSERT_TRUE(w.wait_for_compiles(1)) << w.err();
+  EXPECT_EQ(w.end_with(SIGTERM), 0);
+  const std::string error =
+      "Prova_R1-.txt:6:1: errore 8: posizione della stazione non multipla di 50, a 2510 m";
+  EXPECT_EQ(without_times(w.err()), error + "\ncompilato in N ms: 1 errore, 0 avvisi\n");
+  for (const char* file : {"Prova_linea.dat", "Prova_R1.sim", "Prova_R1.dat"}) {
+    EXPECT_TRUE(std::filesystem::exists(tmp / file)) << file;
+  }
+  const std::string page = read_file(tmp / "Prova_R1.html");
+  EXPECT_NE(page.find(error), std::string::npos);
+  EXPECT_NE(page.find("1 errore, 0 avvisi"), std::string::npos);
+}
+
+// Whatever keeps it from starting is one line and status 2, and nothing is
+// written.
+TEST(Watch, WhatKeepsItFromStartingIsOneLine) {
+  // A port taken by another.
+  const int taken = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(taken, 1), 0);
+  socklen_t size = sizeof address;
+  getsockname(taken, reinterpret_cast<sockaddr*>(&address), &size);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"nowhere/Prova_linea.txt", "Prova_R1-.txt"},
+       "scengen: cannot watch folder nowhere: No such file or directory\n"},
+      {{"Prova_R1-.txt/Prova_linea.txt", "Prova_R1-.txt", "--scenario", "Prova"},
+       "scengen: cannot watch folder Prova_R1-.txt: Not a directory\n"},
+      {{"Altra_linea.txt", "Prova_R1-.txt", "--train", "R1"},
+       "scengen: cannot watch Altra_linea.txt: there is no such file\n"},
+      {{"Prova_linea.txt", "Prova_R1-.txt", "--port", port},
+       "scengen: cannot serve on 127.0.0.1:" + port + ": Address already in use\n"},
+      {{"Prova_linea.txt", "Prova_R1-.txt", "-o", "./Prova_R1-.txt"},
+       "scengen: the page ./Prova_R1-.txt would replace the input Prova_R1-.txt\n"},
+      {{"Prova_linea.txt"}, "scengen: watch needs LINE_TEXT and TRAIN_TEXT (see scengen --help)\n"},
+      {{"Prova_linea.txt", "Prova_R1-.txt", "--port", "1", "--no-serve"},
+       "scengen: --port does not go with --no-serve, which opens no port (see scengen --help)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    TempDir tmp;
+    write_texts(tmp);
+    Watcher w(tmp.path(), c.args);
+    EXPECT_EQ(w.exit_status(), 2);
+    EXPECT_EQ(w.err(), c.err);
+    EXPECT_EQ(list_dir(tmp.path()), (std::vector<std::string>{"Prova_R1-.txt", "Prova_linea.txt",
+                                                              "watch.err", "watch.out"}));
+  }
+  close(taken);
+}
+
+}  // namespace
+}  // namespace scengen
