@@ -5,6 +5,7 @@
 // installs Chromium, so a missing browser fails.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -12,9 +13,14 @@
 #include <fstream>
 
 #include "bench/max_line.h"
+#include "report/sha256.h"
 #include "test/browser_session.h"
+#include "test/page_check.h"
+#include "test/parse_texts.h"
 #include "test/run_program.h"
 #include "test/temp_dir.h"
+#include "test/tiny_scenario.h"
+#include "test/watcher.h"
 
 namespace scengen {
 namespace {
@@ -23,6 +29,7 @@ using testing::BrowserSession;
 using testing::quoted;
 using testing::run;
 using testing::TempDir;
+using testing::Watcher;
 using Json = BrowserSession::Json;
 
 // The page of the scenario compiled from `line` and `train` into tmp/out.
@@ -163,6 +170,59 @@ TEST(PageInBrowser, TheMapAndTheProfileZoomAndMove) {
   // The marks that stand at a point keep their shape.
   EXPECT_NEAR(b.evaluate(board_width).get<double>(), width.get<double>(), 0.1);
   EXPECT_TRUE(b.console().empty()) << b.console().front();
+}
+
+// The page that `scengen watch` serves: it passes the page's checks in the
+// browser, and reloads itself after a save, keeping its scroll position and
+// the map's zoom.
+TEST(PageInBrowser, TheWatchedPageReloadsAfterASaveWhereItWas) {
+  TempDir tmp;
+  testing::write_file(tmp / "Prova_linea.txt", testing::crlf(testing::kTinyLine));
+  testing::write_file(tmp / "Prova_R1-.txt", testing::crlf(testing::kTinyTrain));
+  Watcher w(tmp.path(), {"Prova_linea.txt", "Prova_R1-.txt", "--out", "out"});
+  ASSERT_TRUE(w.wait_for_compiles(1)) << w.err();
+  ASSERT_NE(w.port(), 0) << w.err();
+
+  BrowserSession b(tmp / "profile", 1100, 900);
+  ASSERT_TRUE(b.ok()) << "/usr/bin/chromium did not start: run ./setup tests";
+  ASSERT_TRUE(b.open("http://127.0.0.1:" + std::to_string(w.port()) + "/"));
+  ASSERT_TRUE(b.wait_for("document.querySelector('svg.map')"));
+  // The page hears the server.
+  ASSERT_TRUE(b.wait_for("document.documentElement.getAttribute('data-live') === 'connected'"));
+  // The page as served passes the report's checks, with the reload script
+  // allowed beside the zoom script, and connections back to the server.
+  const Json served = b.evaluate("fetch('/').then(r => r.text())");
+  ASSERT_TRUE(served.is_string());
+  const testing::Page page = testing::check_page(served);
+  EXPECT_EQ(page.parse_error, "");
+  EXPECT_TRUE(page.outside.empty());
+  ASSERT_EQ(page.scripts.size(), 2u);
+  EXPECT_EQ(page.policy, "default-src 'none'; style-src 'unsafe-inline'; script-src 'sha256-" +
+                             sha256_base64(page.scripts[0]) + "' 'sha256-" +
+                             sha256_base64(page.scripts[1]) + "'; connect-src 'self'");
+  EXPECT_EQ(b.evaluate("document.querySelector('#diagnostics p.status').textContent.replace(/"
+                       "[0-9]+ ms/, 'N ms')"),
+            "compilato in N ms: 0 errori, 0 avvisi");
+  wheel(b, "svg.map", 3);
+  const Json zoom =
+      b.evaluate("document.querySelector('svg.map g.zoom').getAttribute('transform')");
+  b.evaluate("window.scrollTo(0, 700)");
+  const Json scrolled = b.evaluate("window.scrollY");
+  ASSERT_GT(scrolled.get<double>(), 600);
+  const Json loaded = b.evaluate("performance.timeOrigin");
+
+  // A save that renames the second station.
+  std::vector<std::string> train = testing::kTinyTrain;
+  train[5].replace(train[5].find("BETA"), 4, "GAMMA");
+  testing::write_file(tmp / "Prova_R1-.txt", testing::crlf(train));
+  ASSERT_TRUE(b.wait_for("performance.timeOrigin !== " + loaded.dump() +
+                         " && document.querySelector('table.timetable') && "
+                         "document.querySelector('table.timetable').textContent.includes('GAMMA')"))
+      << w.err();
+  EXPECT_TRUE(b.wait_for("window.scrollY === " + scrolled.dump()));
+  EXPECT_EQ(b.evaluate("document.querySelector('svg.map g.zoom').getAttribute('transform')"), zoom);
+  EXPECT_TRUE(b.console().empty()) << b.console().front();
+  EXPECT_EQ(w.end_with(SIGTERM), 0);
 }
 
 }  // namespace

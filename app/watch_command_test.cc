@@ -25,109 +25,20 @@
 #include "test/run_program.h"
 #include "test/temp_dir.h"
 #include "test/tiny_scenario.h"
+#include "test/watcher.h"
 
 namespace scengen {
 namespace {
 
 using testing::crlf;
+using testing::kPatience;
 using testing::kTinyLine;
 using testing::kTinyTrain;
 using testing::list_dir;
 using testing::read_file;
 using testing::TempDir;
+using testing::Watcher;
 using testing::write_file;
-
-constexpr auto kPatience = std::chrono::seconds(60);
-
-// `scengen watch ARGS` started in `cwd`, stdout and stderr in files there.
-class Watcher {
- public:
-  Watcher(const std::filesystem::path& cwd, const std::vector<std::string>& args)
-      : out_(cwd / "watch.out"), err_(cwd / "watch.err") {
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(cwd.c_str()) != 0) _exit(127);
-      const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(out, 1);
-      dup2(err, 2);
-      std::vector<char*> argv = {const_cast<char*>(SCENGEN_EXE), const_cast<char*>("watch")};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(SCENGEN_EXE, argv.data());
-      _exit(127);
-    }
-  }
-  ~Watcher() {
-    if (pid_ > 0 && status_ == kRunning) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Watcher(const Watcher&) = delete;
-  Watcher& operator=(const Watcher&) = delete;
-
-  pid_t pid() const { return pid_; }
-  std::string err() const { return read_file(err_); }
-  std::string out() const { return read_file(out_); }
-
-  // The status lines printed so far.
-  int compiles() const {
-    const std::string e = err();
-    int n = 0;
-    for (size_t at = e.find("compilato in "); at != std::string::npos;
-         at = e.find("compilato in ", at + 1)) {
-      ++n;
-    }
-    return n;
-  }
-  // Waits until `done` or the program ends; whether `done`.
-  bool wait_until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (done()) return true;
-      if (exited()) return done();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-  bool wait_for_compiles(int n) {
-    return wait_until([&] { return compiles() >= n; });
-  }
-  // The port in "serving the page at http://127.0.0.1:PORT/"; 0 when none.
-  int port() const {
-    const std::string e = err();
-    const std::string mark = "http://127.0.0.1:";
-    const size_t at = e.find(mark);
-    return at == std::string::npos ? 0 : std::atoi(e.c_str() + at + mark.size());
-  }
-  // Sends `signal` and waits for the end: the exit status, or -1 when it
-  // ended by a signal or did not end.
-  int end_with(int signal) {
-    kill(pid_, signal);
-    wait_until([] { return false; });
-    return exited() && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-  }
-  // Waits for the end by itself.
-  int exit_status() {
-    wait_until([] { return false; });
-    return exited() && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-  }
-
- private:
-  static constexpr int kRunning = -1;
-  bool exited() {
-    if (status_ != kRunning) return true;
-    int raw = 0;
-    if (waitpid(pid_, &raw, WNOHANG) != pid_) return false;
-    status_ = raw;
-    return true;
-  }
-
-  std::filesystem::path out_, err_;
-  pid_t pid_ = -1;
-  int status_ = kRunning;
-};
 
 // The tiny scenario's texts, with `line` and `train` in place of its own.
 void write_texts(const TempDir& tmp, const std::vector<std::string>& line = kTinyLine,

@@ -352,6 +352,13 @@ constexpr std::string_view kReload = R"JS(//<![CDATA[
     window.scrollTo(Number(at[0]), Number(at[1]));
   }
   var events = new EventSource("/events");
+  // Says, for whoever looks, whether the page hears the server.
+  events.addEventListener("open", function () {
+    document.documentElement.setAttribute("data-live", "connected");
+  });
+  events.addEventListener("error", function () {
+    document.documentElement.setAttribute("data-live", "waiting");
+  });
   events.addEventListener("reload", function () {
     sessionStorage.setItem(key, window.scrollX + "," + window.scrollY);
     location.reload();

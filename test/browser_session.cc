@@ -64,6 +64,7 @@ BrowserSession::BrowserSession(const std::filesystem::path& profile_dir, int wid
   session_ = attached["sessionId"];
   command("Page.enable", Json::object());
   command("Runtime.enable", Json::object());
+  command("Log.enable", Json::object());
 }
 
 BrowserSession::~BrowserSession() {
@@ -113,6 +114,11 @@ bool BrowserSession::receive(Ms timeout) {
         for (const Json& a : message["params"]["args"])
           line += " " + a.value("value", Json()).dump();
         console_.push_back(line);
+      } else if (method == "Log.entryAdded") {
+        // What the browser says of the page itself: a blocked script or
+        // connection, a failed load.
+        const Json& entry = message["params"]["entry"];
+        console_.push_back(entry.value("level", "") + ": " + entry.value("text", ""));
       } else if (method == "Runtime.exceptionThrown") {
         console_.push_back("exception: " + message["params"]["exceptionDetails"].dump());
       }

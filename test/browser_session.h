@@ -39,7 +39,8 @@ class BrowserSession {
   Json evaluate(const std::string& expression);
   // Waits until `expression` is true in the page, at most `timeout`.
   bool wait_for(const std::string& expression, Ms timeout = Ms(10000));
-  // The page's console messages and uncaught exceptions so far.
+  // The page's console messages, uncaught exceptions and the browser's
+  // log entries about it (a script or connection its policy blocked) so far.
   const std::vector<std::string>& console() const { return console_; }
 
  private:
