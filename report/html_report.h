@@ -2,16 +2,16 @@
 
 // report/: the HTML page of a compiled scenario. The summary, the map, the
 // profile, the timetable, the signals, the captions in their parts, the
-// spreading of crowded labels and the escaping of text into HTML; and the
-// page written for a folder. It may use
-// inspect/, output/ and compiler/.
+// spreading of crowded labels, the escaping of text into HTML, the page's
+// scripts for zoom and reload with the digests that allow them; and the
+// page written for a folder. It may use inspect/, output/ and compiler/.
 //
 // The report page of a compiled scenario: one self-contained HTML file
-// (inline SVG and CSS, nothing loaded from anywhere, no script) that opens
-// offline in any browser and prints. It holds a summary, the map, the
-// profile with the slowdowns, reduction marks and speed boards, the
-// timetable with the chainage changes, the signals with their fields, and
-// the captions.
+// (inline SVG and CSS, one inline script for zoom, nothing loaded from
+// anywhere) that opens offline in any browser and prints, and reads as
+// drawn without script. It holds a summary, the map, the profile with the
+// slowdowns, reduction marks and speed boards, the timetable with the
+// chainage changes, the signals with their fields, and the captions.
 
 #include <string>
 #include <vector>
