@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -50,11 +51,20 @@ PageServer::PageServer() : state_(std::make_unique<State>()) {
     res.set_content(page, "text/html; charset=utf-8");
   });
 
-  s.server.Get("/events", [&s](const httplib::Request&, httplib::Response& res) {
+  s.server.Get("/events", [&s](const httplib::Request& req, httplib::Response& res) {
+    // A page published since the last event this client heard (an
+    // EventSource that reconnects sends its id) is told of at once.
     uint64_t seen = 0;
     {
       std::lock_guard lock(s.mutex);
       seen = s.number;
+      const std::string last = req.get_header_value("Last-Event-ID");
+      uint64_t heard = 0;
+      const auto [end, ec] = std::from_chars(last.data(), last.data() + last.size(), heard);
+      if (!last.empty() && ec == std::errc() && end == last.data() + last.size() &&
+          heard < s.number) {
+        seen = heard;
+      }
     }
     res.set_header("Cache-Control", "no-store");
     bool opened = false;
@@ -73,13 +83,19 @@ PageServer::PageServer() : state_(std::make_unique<State>()) {
             sink.done();
             return true;
           }
-          std::string message = ":\n\n";
-          if (woken) {
-            seen = s.number;
-            message = "event: reload\ndata: " + std::to_string(seen) + "\n\n";
+          if (!woken) {
+            lock.unlock();
+            return sink.write(":\n\n", 3);
           }
+          const std::string number = std::to_string(s.number);
           lock.unlock();
-          return sink.write(message.data(), message.size());
+          // The page reloads at this event, and its new page opens a new
+          // connection: this one ends here, rather than hold a thread of
+          // the pool until a keep-alive finds it closed.
+          const std::string message = "id: " + number + "\nevent: reload\ndata: " + number + "\n\n";
+          if (!sink.write(message.data(), message.size())) return false;
+          sink.done();
+          return true;
         });
   });
 }

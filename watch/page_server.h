@@ -3,10 +3,12 @@
 // The report page served on the loopback address, 127.0.0.1 only, by
 // cpp-httplib in threads of its own:
 //   GET /        the latest page, text/html, never cached;
-//   GET /events  server-sent events: "retry: 1000" at once, then
-//                "event: reload" with the page's number at each page
-//                published, and a comment every 15 s to notice a closed
-//                connection;
+//   GET /events  server-sent events: "retry: 1000" at once, a comment
+//                every 15 s to notice a closed connection, and at the
+//                next page published one "event: reload" with the page's
+//                number as its id and data, which ends the response (the
+//                page reloads and connects anew). A client that reconnects
+//                with a Last-Event-ID older than the page is told at once;
 // and 404 for anything else. Each connection takes a thread of a pool of 16.
 
 #include <memory>
