@@ -77,8 +77,8 @@ void view_slowdowns(const std::vector<Cell>& cells, const std::vector<size_t>& s
   }
 }
 
-std::vector<FieldValue> named_fields(const RecordSpec& record, std::span<const int32_t> values) {
-  std::vector<FieldValue> out;
+std::vector<ReadBackField> named_fields(const RecordSpec& record, std::span<const int32_t> values) {
+  std::vector<ReadBackField> out;
   for (size_t i = 0; i < values.size() && i + 1 < record.fields.size(); ++i) {
     out.push_back({record.fields[i + 1].name, values[i]});
   }
@@ -164,11 +164,11 @@ void view_cells(const std::vector<Cell>& cells, const std::array<Item, kItemCoun
 
 }  // namespace
 
-std::vector<FieldValue> signal_fields(const SignalView& signal) {
+std::vector<ReadBackField> signal_fields(const SignalView& signal) {
   return named_fields(records::kSignal, signal.fields);
 }
 
-std::vector<FieldValue> speed_board_fields(const SpeedBoardView& board) {
+std::vector<ReadBackField> speed_board_fields(const SpeedBoardView& board) {
   return named_fields(records::kIndicators, board.fields);
 }
 

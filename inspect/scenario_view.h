@@ -132,15 +132,15 @@ struct ScenarioView {
 };
 
 // A field of a record read back, named as the record table names it.
-struct FieldValue {
+struct ReadBackField {
   const char* name;
   int64_t value;
 };
 
 // The fields after posizione of a signal and of a speed board, in the
 // record table's order and with its names.
-std::vector<FieldValue> signal_fields(const SignalView& signal);
-std::vector<FieldValue> speed_board_fields(const SpeedBoardView& board);
+std::vector<ReadBackField> signal_fields(const SignalView& signal);
+std::vector<ReadBackField> speed_board_fields(const SpeedBoardView& board);
 
 // False, with *err, when the two files do not make one scenario: a route
 // length outside 0 to 1000000 m, or a cell count that is not that length's.

@@ -270,10 +270,10 @@ TEST(ScenarioView, CellWordsReadBackIntoRecordFields) {
   }
 
   std::string names;
-  for (const FieldValue& f : signal_fields(SignalView{})) names += std::string(f.name) + " ";
+  for (const ReadBackField& f : signal_fields(SignalView{})) names += std::string(f.name) + " ";
   EXPECT_EQ(names, "sx s1 s2 s3 rapp dx d1 d2 d3 tempo ");
   names.clear();
-  for (const FieldValue& f : speed_board_fields(SpeedBoardView{}))
+  for (const ReadBackField& f : speed_board_fields(SpeedBoardView{}))
     names += std::string(f.name) + " ";
   EXPECT_EQ(names, "vas vbs vcs strisces vad vbd vcd strisced ");
 }

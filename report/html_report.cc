@@ -291,13 +291,13 @@ std::string signals_section(const ScenarioView& v) {
   out += "<p>Each signal's fields as its record, " + html_text(records::kSignal.keyword) +
          ", gives them, read back from its cell.</p>";
   out += "<table class=\"signals\"><thead><tr><th class=\"n\">km</th>";
-  for (const FieldValue& f : signal_fields(SignalView{})) {
+  for (const ReadBackField& f : signal_fields(SignalView{})) {
     out += "<th class=\"n\">" + html_text(f.name) + "</th>";
   }
   out += "</tr></thead><tbody>";
   for (const SignalView& s : v.signal_records) {
     out += "<tr>" + cell(km_text(s.position), true);
-    for (const FieldValue& f : signal_fields(s)) out += cell(std::to_string(f.value), true);
+    for (const ReadBackField& f : signal_fields(s)) out += cell(std::to_string(f.value), true);
     out += "</tr>";
   }
   return out + "</tbody></table></section>";

@@ -163,7 +163,7 @@ std::string speed_board_marks(const ScenarioView& view, const Route& route) {
     if (!route.holds(b.position)) continue;
     const double bx = route.x(b.position);
     std::string fields;
-    for (const FieldValue& f : speed_board_fields(b)) {
+    for (const ReadBackField& f : speed_board_fields(b)) {
       fields += (fields.empty() ? "" : ", ") + std::string(f.name) + " " + std::to_string(f.value);
     }
     const std::string speeds = std::to_string(b.fields[0]) + "/" + std::to_string(b.fields[1]) +
