@@ -192,7 +192,10 @@ TEST(DecompileLineText, GeneratedLinesRoundTrip) {
     if (!compile_in_memory(line, train, plan).clean) continue;
     ++clean;
     expect_round_trip(line, train, plan);
-    if (::testing::Test::HasFailure()) break;
+    if (::testing::Test::HasFailure()) {
+      ADD_FAILURE() << line;
+      break;
+    }
   }
   // Most seeds compile without an error; the rest are passed over.
   EXPECT_GE(clean, 200);

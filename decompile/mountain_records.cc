@@ -42,19 +42,29 @@ std::vector<MountainRecord> mountains_from_cells(const std::vector<Cell>& cells,
     }
     Span& span = spans.back();
     span.last = n;
-    if (!marker) continue;
-    if ((n - span.first + 1) % 4 != 0) {
-      // The fourth cell of a span that begins three cells before it.
-      const int64_t start = n - 3;
-      if (start <= span.first) {
-        refused->push_back(cell_at(i) + "kind 11, a marker out of step with its mountain span");
-        continue;
+    const bool fourth = (n - span.first + 1) % 4 == 0;
+    if (marker) {
+      // A marker out of step, or the first one after a fourth cell left
+      // plain, begins a span three cells before it.
+      bool split = !fourth;
+      if (fourth && !span.markers) {
+        for (int64_t p = span.first + 3; p < n && !split; p += 4) {
+          split = cells[static_cast<size_t>(p)].kind == kPlain;
+        }
       }
-      span.last = start - 1;
-      spans.push_back({start, n, type, true});
-      continue;
+      if (!split) {
+        span.markers = true;
+      } else if (n - 3 <= span.first) {
+        refused->push_back(cell_at(i) + "kind 11, a marker out of step with its mountain span");
+      } else {
+        span.last = n - 4;
+        spans.push_back({n - 3, n, type, true});
+      }
+    } else if (fourth && span.markers && cell.kind == kPlain) {
+      // The markers stop: a span without them begins after the last one.
+      span.last = n - 4;
+      spans.push_back({n - 3, n, type, false});
     }
-    span.markers = true;
   }
 
   std::vector<MountainRecord> records;

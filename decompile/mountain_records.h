@@ -2,9 +2,10 @@
 
 // The mountain records told from the cells: each span of one mountain type,
 // with markers when a marker (kind 11) lies in it on every fourth cell. A
-// marker out of step with its span's start begins a new span three cells
-// before it. A span that the compile would force to type 3 (it starts 150 m
-// or less after the record before it) and is not of type 3 gets an empty
+// marker out of step with its span's start, or the first one after a fourth
+// cell left plain, begins a new span three cells before it; so does a fourth
+// cell left plain after markers, for a span without them. A span that the compile would force to
+// type 3 (it starts 150 m or less after the record before it) and is not of type 3 gets an empty
 // record before it that ends 200 m before it begins.
 
 #include <cstdint>

@@ -33,9 +33,11 @@ TEST(MountainRecords, SpansFromTypesAndMarkers) {
       {"forced to 3, markers kept",
        {{800, 1000, 1}, {1100, 1400, 14}},
        {{800, 1000, 1}, {1100, 1400, 13}}},
+      // The plain fourth cell 23 ends the first span's markers before the
+      // marker in cell 24 shows the second one's step.
       {"two spans of 3 that touch, markers out of step",
        {{800, 1050, 13}, {1050, 1400, 13}},
-       {{800, 1050, 13}, {1050, 1400, 13}}},
+       {{800, 1000, 13}, {1000, 1050, 3}, {1050, 1400, 13}}},
       {"another type right after",
        {{800, 1000, 2}, {1000, 800, 0}, {1000, 1400, 1}},
        {{800, 1000, 2}, {1000, 800, 0}, {1000, 1400, 1}}},
@@ -44,8 +46,10 @@ TEST(MountainRecords, SpansFromTypesAndMarkers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Refusals refused;
-    EXPECT_EQ(mountains_from_cells(stamped(c.in), &refused), c.expected);
+    const std::vector<MountainRecord> out = mountains_from_cells(stamped(c.in), &refused);
+    EXPECT_EQ(out, c.expected);
     EXPECT_EQ(refused, Refusals{});
+    EXPECT_TRUE(stamped(out) == stamped(c.in));
   }
 }
 
