@@ -197,8 +197,8 @@ TEST(DecompileLineText, GeneratedLinesRoundTrip) {
       break;
     }
   }
-  // Most seeds compile without an error; the rest are passed over.
-  EXPECT_GE(clean, 200);
+  // Nearly every seed compiles without an error; the rest are passed over.
+  EXPECT_GE(clean, 290);
 }
 
 TEST(DecompileLineText, CanonicalChoices) {
@@ -275,6 +275,27 @@ TEST(DecompileLineText, CaptionUnderAStopCellTakesAStopCell) {
       (std::vector<std::string>{
           "cartello_indicatore," + right_aligned(50 * (stops[0] - 1), 7) + ",   (Ponte )(ALTO)",
           "cartello_indicatore,   1200,   (Galleria )(PICCOLA)"}));
+}
+
+// A board whose cell a station's stop later took keeps its last three
+// words there; the first is the station's. It is written with a first
+// speed of 0, which the stop overwrites all the same.
+TEST(DecompileLineText, BoardUnderAStopCellKeepsItsLastWords) {
+  const std::string train = crlf_text(testing::kTinyTrain);
+  const CompiledInMemory tiny = compile_in_memory(crlf_text(testing::kTinyLine), train, true);
+  int64_t stop = -1;
+  for (size_t i = 0; i < tiny.scenario.cells.size(); ++i) {
+    if (tiny.scenario.cells[i].kind == kStationStop) stop = static_cast<int64_t>(i);
+  }
+  ASSERT_GT(stop, 1);
+  const std::string at = std::to_string(50 * (stop - 1));
+  const std::string text = expect_round_trip(
+      crlf_text({"[generale]", "lunghezza percorso, 3000", "[cartelli]",
+                 "indicatori_vmax, " + at + ", 60, 80, 80, 3, 0, 0, 0, 4", "[fine]"}),
+      train, true);
+  EXPECT_EQ(section(text, "[cartelli]"),
+            std::vector<std::string>{"indicatori_vmax," + right_aligned(50 * (stop - 1), 5) +
+                                     ",   0,  80,  80,  3,  ,  ,  ,  4"});
 }
 
 TEST(DecompileLineText, RefusesWhatNoRecordWrites) {
