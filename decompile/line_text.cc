@@ -143,22 +143,29 @@ void write_general(const CompiledScenario& s, Lines* lines, Refusals* refused) {
 }
 
 // The gradient runs: a record where the byte changes from the cell before
-// (at 0 when cell 0 is not level). The last three cells keep 0.
-void write_gradients(const std::vector<Cell>& cells, Lines* lines, Refusals* refused) {
-  const size_t runs_end = cells.size() >= 3 ? cells.size() - 3 : 0;
-  for (size_t i = runs_end; i < cells.size(); ++i) {
-    if (cells[i].gradient != 0) {
-      refused->push_back(cell_at(i) + "gradient " + std::to_string(cells[i].gradient) +
-                         ", past the last cell a gradient runs to");
-    }
-  }
+// (at 0 when cell 0 is not level), up to the third cell from the last, where
+// the last record's run ends. The last three cells keep 0 unless records at
+// the last position a record may have (which is that cell's) wrote them: the
+// first such record ends the runs, each further one writes the cell after,
+// and the end of the text one more.
+void write_gradients(const std::vector<Cell>& cells, Lines* lines) {
+  if (cells.size() < 3) return;
+  const size_t runs_end = cells.size() - 3;
+  auto row = [&](size_t at, int byte) {
+    lines->push_back(text_row("pendenza", {right_aligned(static_cast<int64_t>(50 * at), 7),
+                                           right_aligned(byte - 100, 5)}));
+  };
   int previous = 100;
   for (size_t i = 0; i < runs_end; ++i) {
     if (cells[i].gradient == previous) continue;
     previous = cells[i].gradient;
-    lines->push_back(text_row("pendenza", {right_aligned(static_cast<int64_t>(50 * i), 7),
-                                           right_aligned(previous - 100, 5)}));
+    row(i, previous);
   }
+  size_t tail_end = runs_end;
+  for (size_t i = runs_end; i < cells.size(); ++i) {
+    if (cells[i].gradient != 0) tail_end = i + 1;
+  }
+  for (size_t i = runs_end; i < tail_end; ++i) row(runs_end, cells[i].gradient);
 }
 
 // A point object's position: the cell after the one that holds it.
@@ -235,7 +242,7 @@ std::string decompile_line_text(const CompiledScenario& s, Refusals* refused) {
   }
 
   lines.push_back("[pendenze]");
-  write_gradients(cells, &lines, refused);
+  write_gradients(cells, &lines);
 
   lines.push_back("[montagne]");
   for (const MountainRecord& r : mountains_from_cells(cells, refused)) {

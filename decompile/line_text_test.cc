@@ -235,6 +235,11 @@ TEST(DecompileLineText, CanonicalChoices) {
       {{"pendenza, 0, 5", "pendenza, 1010, -3", "pendenza, 1030, -3", "pendenza, 2000, 0"},
        "[pendenze]",
        {"pendenza,      0,    5", "pendenza,   1000,   -3", "pendenza,   2000,    0"}},
+      // Two records at the last position a record may have: the second
+      // writes that cell, the end of the text the one after it.
+      {{"pendenza, 11900, 7", "pendenza, 11900, 9"},
+       "[pendenze]",
+       {"pendenza,  11900,    7", "pendenza,  11900,    9"}},
   };
   const std::string train = crlf_text(testing::kTinyTrain);
   for (const Case& c : cases) {
@@ -317,8 +322,6 @@ TEST(DecompileLineText, RefusesWhatNoRecordWrites) {
        "cell 40: kind 7, which no record writes"},
       {"caption word", [](CompiledScenario& s) { s.cells[25].value_c = 3; },
        "cell 25: a value word past value_a with kind 14, which no caption writes"},
-      {"gradient tail", [](CompiledScenario& s) { s.cells.back().gradient = 105; },
-       "cell 200: gradient 105, past the last cell a gradient runs to"},
       {"marker", [](CompiledScenario& s) { s.cells[50].kind = kMountainMarker; },
        "cell 50: kind 11, a marker outside every mountain span"},
       {"repetition", [](CompiledScenario& s) { s.items[kRepetitionItem].number_2 = 75; },
