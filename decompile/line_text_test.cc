@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -108,6 +111,36 @@ TEST(DecompileLineText, TinyScenarioRoundTripsWithAndWithoutPlan) {
 
 TEST(DecompileLineText, LongestLineRoundTrips) {
   expect_round_trip(bench::max_line_text(), bench::max_train_text(), true);
+}
+
+// Every compile seed of the fuzzers (LINE \0 TRAIN [\0 FLAGS], flag bit 0
+// for no plan) whose compile records no error.
+TEST(DecompileLineText, FuzzSeedsRoundTrip) {
+  int clean = 0;
+  for (const char* folder : {"corpus/compile", "regressions/compile"}) {
+    const std::filesystem::path dir = std::filesystem::path(SCENGEN_SOURCE_DIR) / "fuzz" / folder;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      SCOPED_TRACE(entry.path().string());
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::string input((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+      const size_t first = input.find('\0');
+      if (first == std::string::npos) continue;
+      const size_t second = input.find('\0', first + 1);
+      const std::string line = input.substr(0, first);
+      const std::string train = input.substr(
+          first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+      const int flags = second == std::string::npos || second + 1 >= input.size()
+                            ? 0
+                            : static_cast<unsigned char>(input[second + 1]);
+      if (flags & 2) continue;  // no line text
+      const bool plan = (flags & 1) == 0;
+      if (!compile_in_memory(line, train, plan).clean) continue;
+      ++clean;
+      expect_round_trip(line, train, plan);
+    }
+  }
+  EXPECT_GE(clean, 3);  // the carried scenario with and without its plan, the tiny one
 }
 
 // A line of random records of every kind the line text has, laid over the
