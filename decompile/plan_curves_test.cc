@@ -55,6 +55,12 @@ TEST(PlanCurves, TellsEachMetreAndJoinsEqualOnes) {
        {{100, 50, 5, true}, {150, 50, 5, true}},
        {{100, 100, 5, true}}},
       {"from the start", {{0, 10, 1, false}}, {{1, 9, 1, false}}},
+      // The second bends from metre 8951 on; a record starting at 8950 would
+      // lie past the last position (8900), so it starts there, behind the
+      // cursor, like the one it was drawn by.
+      {"past the last start",
+       {{8800, 150, 4, true}, {8850, 140, 4, false}},
+       {{8800, 150, 4, true}, {8900, 90, 4, false}}},
       {"to the last drawn metre", {{8000, 998, 6, true}}, {{8000, 998, 6, true}}},
   };
   for (const Case& c : cases) {
@@ -67,6 +73,12 @@ TEST(PlanCurves, TellsEachMetreAndJoinsEqualOnes) {
 
 TEST(PlanCurves, RefusesWhatNoStepDraws) {
   Refusals refused;
+  // A bend from metre 8951 after straight metres: no record draws it.
+  curves_from_plan(drawn({{8950, 40, 4, true}}), 180, &refused);
+  EXPECT_EQ(refused, Refusals{"line plan, metre 8951: a bend beyond the last position a curve "
+                              "record may start at"});
+
+  refused.clear();
   LinePlan plan = drawn({{100, 50, 4, true}});
   plan.values[static_cast<size_t>(plan.last_metre + 1 + 700)].value += 1e-9;
   curves_from_plan(plan, 180, &refused);
