@@ -145,8 +145,8 @@ TEST(DecompileLineText, FuzzSeedsRoundTrip) {
 
 // A line of random records of every kind the line text has, laid over the
 // tiny train (stations at 0 and 2500, a signal at 1500 in cell 31); captions
-// and boards fall on the stations' stop cells now and then.
-std::string generated_line(uint32_t seed) {
+// and boards fall on the stations' stop cells `stops` now and then.
+std::string generated_line(uint32_t seed, const std::vector<int64_t>& stops) {
   std::mt19937 rng(seed);
   auto pick = [&](int64_t lo, int64_t hi) {
     return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
@@ -173,15 +173,29 @@ std::string generated_line(uint32_t seed) {
                    ", " + n(d));
     s = std::max<int64_t>(0, s + d + pick(-120, 500));
   }
+  // Curves in the plan's last metres, past the line's end.
+  const int64_t last_cell = (length + 7000 + 25) / 50;  // round((L + 7000) / 50), near enough
+  if (pick(0, 3) == 0) {
+    const int64_t s = length + pick(6700, 6900);
+    rows.push_back("curvas" + n(pick(1, 6)) + ", " + n(s) + ", " + n(pick(1, length + 6998 - s)));
+  }
   rows.push_back("[pendenze]");
   for (int64_t p = pick(0, 100); p < length; p += pick(1, 1500)) {
     rows.push_back("pendenza, " + n(p) + ", " + n(pick(-30, 30)));
+  }
+  // Records at the last position, which write into the last three cells.
+  for (int64_t k = pick(0, 8) == 0 ? pick(1, 3) : 0; k > 0; --k) {
+    rows.push_back("pendenza, " + n(50 * (last_cell - 2)) + ", " + n(pick(-30, 30)));
   }
   rows.push_back("[montagne]");
   static constexpr int64_t kTypes[] = {0, 1, 2, 3, 4, 11, 12, 13, 14};
   int count = 0;
   for (int64_t p = pick(0, 500); p < length - 100 && count < 40; ++count) {
     const int64_t len = pick(0, 1500);
+    if (pick(0, 7) == 0) {  // an empty span, which only moves the end the next one is spaced from
+      rows.push_back("montagna, " + n(p) + ", " + n(p - pick(0, 300)) + ", 0");
+      continue;
+    }
     rows.push_back("montagna, " + n(p) + ", " + n(p + len) + ", " + n(kTypes[pick(0, 8)]));
     p += len + pick(0, 800);
   }
@@ -189,6 +203,11 @@ std::string generated_line(uint32_t seed) {
   std::vector<bool> taken(static_cast<size_t>(length / 50 + 2), false);
   taken[31] = true;
   auto free_cell = [&](bool near_start) {
+    const int64_t stop = stops[static_cast<size_t>(pick(0, 1))];
+    if (pick(0, 4) == 0 && !taken[static_cast<size_t>(stop)]) {
+      taken[static_cast<size_t>(stop)] = true;
+      return stop;
+    }
     for (;;) {
       const int64_t c = pick(2, near_start ? 70 : length / 50);
       if (!taken[static_cast<size_t>(c)]) {
@@ -215,12 +234,26 @@ std::string generated_line(uint32_t seed) {
   return crlf_text(rows);
 }
 
+// The two stop cells of the tiny train.
+std::vector<int64_t> tiny_stops() {
+  const CompiledInMemory tiny =
+      compile_in_memory(crlf_text(testing::kTinyLine), crlf_text(testing::kTinyTrain), true);
+  std::vector<int64_t> stops;
+  for (size_t i = 0; i < tiny.scenario.cells.size(); ++i) {
+    if (tiny.scenario.cells[i].kind == kStationStop) stops.push_back(static_cast<int64_t>(i));
+  }
+  EXPECT_EQ(stops.size(), 2u);
+  return stops;
+}
+
 TEST(DecompileLineText, GeneratedLinesRoundTrip) {
   const std::string train = crlf_text(testing::kTinyTrain);
+  const std::vector<int64_t> stops = tiny_stops();
+  ASSERT_EQ(stops.size(), 2u);
   int clean = 0;
   for (uint32_t seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const std::string line = generated_line(seed);
+    const std::string line = generated_line(seed, stops);
     const bool plan = seed % 5 != 0;
     if (!compile_in_memory(line, train, plan).clean) continue;
     ++clean;
