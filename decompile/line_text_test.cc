@@ -409,3 +409,50 @@ TEST(DecompileLineText, RefusesWhatNoRecordWrites) {
 
 }  // namespace
 }  // namespace scengen
+
+namespace scengen {
+namespace {
+
+// Whatever the files hold, the decompiler gives a whole text and says what
+// it refused; it reads no cell, item or plan element out of range.
+TEST(DecompileLineText, AnyCellsAndItemsGiveAText) {
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    auto pick = [&](int64_t lo, int64_t hi) {
+      return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
+    };
+    CompiledScenario s;
+    s.cells.resize(static_cast<size_t>(pick(0, 300)));
+    for (Cell& c : s.cells) {
+      c.kind = static_cast<uint8_t>(pick(0, 3) == 0 ? pick(0, 255) : 0);
+      c.value_a = static_cast<int16_t>(pick(-32768, 32767));
+      c.value_b = static_cast<int16_t>(pick(0, 1) ? 0 : pick(-32768, 32767));
+      c.mountain_type = static_cast<uint8_t>(pick(0, 1) ? 0 : pick(0, 255));
+      c.gradient = static_cast<uint8_t>(pick(0, 255));
+    }
+    for (Item& item : s.items) {
+      item.number_1 = static_cast<int32_t>(pick(INT32_MIN, INT32_MAX));
+      item.number_2 = static_cast<int32_t>(pick(INT32_MIN, INT32_MAX));
+      item.number_3 = static_cast<int32_t>(pick(-1, 10));
+      for (int64_t n = pick(0, 8); n > 0; --n) item.text += static_cast<char>(pick(0, 255));
+      if (pick(0, 1)) item = Item{.text = item.text};
+    }
+    s.has_plan = pick(0, 1) != 0;
+    s.plan.last_metre = pick(0, 300);
+    s.plan.values.resize(
+        static_cast<size_t>(pick(0, 1) ? 2 * (s.plan.last_metre + 1) : pick(0, 50)));
+    for (PlanValue& v : s.plan.values) {
+      v.tag = pick(0, 1) ? PlanTag::kDouble : PlanTag::kInt16;
+      v.value = static_cast<double>(pick(-5, 5)) / 3;
+    }
+    Refusals refused;
+    const std::vector<std::string> lines = lines_of(decompile_line_text(s, &refused));
+    EXPECT_FALSE(refused.empty());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "[fine]");
+  }
+}
+
+}  // namespace
+}  // namespace scengen
