@@ -298,9 +298,9 @@ std::string decompile_line_text(const CompiledScenario& s, Refusals* refused) {
   }
 
   // Captions in slot order, 80 downward, so that each gets its slot back.
-  // The slots with a text run down from 80 to the lowest text-only item
-  // with a text below which every slot is text-only too; a caption cell
-  // may name those, or an empty slot above the lowest of them.
+  // The caption texts are the text-only items from 80 down to the last
+  // with a text before the first station; a caption cell names one of
+  // them, or an empty slot above the lowest (a caption with no text).
   int64_t lowest = kFirstCaptionSlot + 1;
   for (int64_t slot = kFirstCaptionSlot; slot >= 0; --slot) {
     const Item& item = s.items[static_cast<size_t>(slot)];
