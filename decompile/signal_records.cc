@@ -1,0 +1,79 @@
+#include "decompile/signal_records.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "decompile/text_rows.h"
+
+namespace scengen {
+namespace {
+
+int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// s * 10 + d = v with d in 0..9.
+void split_digits(int16_t v, int32_t* s, int32_t* d) {
+  *s = static_cast<int32_t>(floor_div(v, 10));
+  *d = static_cast<int32_t>(v - int64_t{*s} * 10);
+}
+
+// rapp and m with rapp * 10 + m = value_d in 16 bits and (m * 10 + k) in 8
+// bits the mark seen: the pair nearest to 0. False when none does.
+bool from_mark(int16_t value_d, SeenMark mark, int64_t* rapp, int64_t* m) {
+  const int64_t t = (int64_t{mark.value} - mark.k + 256) % 256;
+  if (t % 2 != 0) return false;
+  // m * 5 = t / 2 (mod 128); 5 * 77 = 385 = 1 (mod 128).
+  int64_t m0 = (t / 2 * 77) % 128;
+  if (m0 >= 64) m0 -= 128;
+  bool found = false;
+  int64_t best = 0;
+  for (int64_t j = -2; j <= 2; ++j) {
+    const int64_t cm = m0 + 128 * j;
+    for (int64_t q = -5; q <= 5; ++q) {
+      const int64_t rest = int64_t{value_d} - cm + 65536 * q;
+      if (rest % 10 != 0) continue;
+      const int64_t cr = rest / 10;
+      const int64_t cost = std::llabs(cr) + std::llabs(cm);
+      if (!found || cost < best) {
+        found = true;
+        best = cost;
+        *rapp = cr;
+        *m = cm;
+      }
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+SignalRecord signal_record(int64_t index, const Cell& cell, std::optional<SeenMark> mark) {
+  SignalRecord r;
+  r.posizione = static_cast<int32_t>((index - 1) * 50);
+  split_digits(cell.value_a, &r.s1, &r.d1);
+  split_digits(cell.value_b, &r.s2, &r.d2);
+  split_digits(cell.value_c, &r.s3, &r.d3);
+  int64_t rapp = floor_div(cell.value_d, 10);
+  int64_t m = cell.value_d - rapp * 10;
+  if (mark) from_mark(cell.value_d, *mark, &rapp, &m);
+  r.rapp = static_cast<int32_t>(rapp);
+  if (cell.signal_time != 0) {
+    r.sx = 2;
+  } else {
+    r.sx = m < 0 ? 0 : static_cast<int32_t>(m / 3 > 2 ? 2 : m / 3);
+  }
+  r.dx = static_cast<int32_t>(m - int64_t{r.sx} * 3);
+  // A time of 1 to 100 is raised to 101; 256 more keeps the same low byte.
+  if (r.sx == 2)
+    r.tempo = cell.signal_time >= 1 && cell.signal_time <= 100 ? cell.signal_time + 256
+                                                               : cell.signal_time;
+  return r;
+}
+
+std::string signal_row(const SignalRecord& r) {
+  return "segnale," + right(r.posizione, 8) + "," + right(r.sx, 4) + "," + right(r.s1, 2) + "," +
+         right(r.s2, 2) + "," + right(r.s3, 3) + "," + right(r.rapp, 2) + "," + right(r.dx, 5) +
+         "," + right(r.d1, 3) + "," + right(r.d2, 1) + "," + right(r.d3, 1) + "," +
+         right(r.tempo, 2);
+}
+
+}  // namespace scengen
