@@ -6,7 +6,10 @@
 // mark without a value (kind 13) or with a value other than 180, and every
 // mark of 180 that the passes, run over the cells with the records in,
 // would not put there. A record in a cell where the passes would mark moves
-// their mark, so the choice is made again until no record is added.
+// their mark on by a cell, and the marks after it with it; so the passes
+// are run again with each record chosen, and at the first cell where the
+// marks still differ the record that takes the difference farthest is
+// added.
 
 #include <cstdint>
 #include <string>

@@ -44,7 +44,59 @@ bool from_mark(int16_t value_d, SeenMark mark, int64_t* rapp, int64_t* m) {
   return found;
 }
 
+// Whether the marks of the signal in cell i that no later signal covers
+// tell one sum of aspects that value_d can hold; *seen gets the farthest.
+bool marks_agree(const std::vector<Cell>& cells, const std::vector<bool>& covered, int64_t i,
+                 std::optional<SeenMark>* seen) {
+  std::optional<int64_t> sum;
+  for (int k = 4; k >= 1; --k) {
+    const int64_t c = i - 2 * k;
+    if (c < 0 || covered[static_cast<size_t>(c)]) continue;
+    const uint8_t b = cells[static_cast<size_t>(c)].approach_mark;
+    const int64_t t = (int64_t{b} - k + 256) % 256;
+    if (t % 2 != 0) return false;
+    const int64_t m = t / 2 * 77 % 128;
+    if (sum && *sum != m) return false;
+    sum = m;
+    if (!*seen) *seen = SeenMark{k, b};
+  }
+  // rapp * 10 + m is value_d in 16 bits: both sides even or both odd.
+  return !sum || (int64_t{cells[static_cast<size_t>(i)].value_d} - *sum) % 2 == 0;
+}
+
 }  // namespace
+
+std::vector<PlacedSignal> signal_order(const std::vector<Cell>& cells) {
+  std::vector<int64_t> left;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (cells[i].kind == kSignal) left.push_back(static_cast<int64_t>(i));
+  }
+  std::vector<bool> covered(cells.size(), false);
+  std::vector<PlacedSignal> last_first;
+  while (!left.empty()) {
+    size_t pick = left.size() - 1;
+    std::optional<SeenMark> mark;
+    bool found = false;
+    for (size_t j = left.size(); j-- > 0 && !found;) {
+      mark.reset();
+      found = marks_agree(cells, covered, left[j], &mark);
+      if (found) pick = j;
+    }
+    // None fits: the highest goes last all the same, and what it cannot
+    // give back is found when the text is compiled again.
+    if (!found) {
+      mark.reset();
+      marks_agree(cells, covered, left[pick], &mark);
+    }
+    const int64_t i = left[pick];
+    last_first.push_back({i, mark});
+    for (int k = 1; k <= 4; ++k) {
+      if (i - 2 * k >= 0) covered[static_cast<size_t>(i - 2 * k)] = true;
+    }
+    left.erase(left.begin() + static_cast<std::ptrdiff_t>(pick));
+  }
+  return {last_first.rbegin(), last_first.rend()};
+}
 
 SignalRecord signal_record(int64_t index, const Cell& cell, std::optional<SeenMark> mark) {
   SignalRecord r;

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "compiler/signals.h"
 #include "compiler/track_model.h"
@@ -27,6 +29,19 @@ struct SeenMark {
 // The record for the signal in cell `index` (its position 50 (index - 1),
 // which puts it back into that cell).
 SignalRecord signal_record(int64_t index, const Cell& cell, std::optional<SeenMark> mark);
+
+// The signals of the cells in the order of the text, each with the mark
+// that tells its aspects. A signal's approach marks replace those of the
+// signals before it in the text, so where marks overlap the order matters:
+// the last signal is one whose marks all hold (those no later signal
+// covers); taken away, the one before it is found the same way. Of several
+// that fit, the one in the highest cell goes last, so that signals whose
+// marks do not meet come in the order of their cells.
+struct PlacedSignal {
+  int64_t index = 0;
+  std::optional<SeenMark> mark;
+};
+std::vector<PlacedSignal> signal_order(const std::vector<Cell>& cells);
 
 // The row of the train text, in the carried rows' widths:
 // "segnale,    6650,   1, 5, 1,  0, 0,    0,  0,0,0, 0".

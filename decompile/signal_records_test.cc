@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace scengen {
 namespace {
@@ -65,6 +66,29 @@ TEST(SignalRecords, CanonicalDigitsTable) {
       EXPECT_EQ(approach_mark(record, r.mark->k), r.mark->value);
     }
   }
+}
+
+// Two signals whose marks meet: the one in cell 104 (sx 2) was written
+// first, so the one in cell 100 (sx 1) keeps all four of its marks and
+// goes last; cell 104 keeps its marks in cells 102 and 100 only.
+TEST(SignalRecords, OrderWhereMarksMeet) {
+  std::vector<Cell> cells(120);
+  cells[100].kind = kSignal;
+  cells[100].value_d = 3;
+  cells[104].kind = kSignal;
+  cells[104].value_d = 6;
+  const uint8_t marks[][2] = {{102, 61}, {100, 62}, {98, 31}, {96, 32}, {94, 33}, {92, 34}};
+  for (const auto& m : marks) cells[m[0]].approach_mark = m[1];
+  const std::vector<PlacedSignal> order = signal_order(cells);
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0].index, 104);
+  ASSERT_TRUE(order[0].mark.has_value());
+  EXPECT_EQ(order[0].mark->k, 2);
+  EXPECT_EQ(order[0].mark->value, 62);
+  EXPECT_EQ(order[1].index, 100);
+  ASSERT_TRUE(order[1].mark.has_value());
+  EXPECT_EQ(order[1].mark->k, 4);
+  EXPECT_EQ(order[1].mark->value, 34);
 }
 
 }  // namespace

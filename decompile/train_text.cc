@@ -102,27 +102,25 @@ std::string clock_row(const Item& general) {
          apart(general.word_5, 14) + " ";
 }
 
-// The approach mark of the signal in cell i that the signals after it in
-// the text (those in higher cells) leave as it put it: the farthest.
-std::optional<SeenMark> seen_mark(const std::vector<bool>& signal_at, int64_t i) {
-  const int64_t n = static_cast<int64_t>(signal_at.size());
-  for (int k = 4; k >= 1; --k) {
-    const int64_t c = i - 2 * k;
-    if (c < 0) continue;
-    bool replaced = false;
-    for (int k2 = 1; k2 <= 4 && !replaced; ++k2) {
-      const int64_t j = c + 2 * k2;
-      replaced = j > i && j < n && signal_at[static_cast<size_t>(j)];
-    }
-    if (!replaced) return SeenMark{k, 0};
+// The fields of an item that no record writes and that are not 0: the
+// general items keep only what their records give, and an item between the
+// stations and the captions holds nothing but a caption's text.
+void refuse_unwritten(size_t index, const Item& item, const Item& written, Refusals* refused) {
+  if (std::optional<std::string> d = item_difference(item, written)) {
+    refused->push_back("item " + std::to_string(index) + ": " + *d + ", which no record writes");
   }
-  return std::nullopt;
 }
 
 }  // namespace
 
 std::string decompile_train_text(const CompiledScenario& scenario, Refusals* refused) {
   const std::vector<Cell>& cells = scenario.cells;
+  // Fewer cells than the shortest route has: nothing to give back.
+  if (cells.size() < 4) {
+    refused->push_back("the cell file holds " + std::to_string(cells.size()) +
+                       " cells, fewer than any route has");
+    return "[generale]\r\n[fine]\r\n";
+  }
   Refusals mine;
 
   // The compile of the text below, replayed over the line's cells: what it
@@ -144,14 +142,9 @@ std::string decompile_train_text(const CompiledScenario& scenario, Refusals* ref
     memo_rallentamento(model, r);
   }
 
-  std::vector<bool> signal_at(cells.size(), false);
-  for (size_t i = 0; i < cells.size(); ++i) signal_at[i] = cells[i].kind == kSignal;
   std::vector<SignalRecord> signals;
-  for (size_t i = 0; i < cells.size(); ++i) {
-    if (!signal_at[i]) continue;
-    std::optional<SeenMark> mark = seen_mark(signal_at, static_cast<int64_t>(i));
-    if (mark) mark->value = cells[i - 2 * static_cast<size_t>(mark->k)].approach_mark;
-    signals.push_back(signal_record(static_cast<int64_t>(i), cells[i], mark));
+  for (const PlacedSignal& p : signal_order(cells)) {
+    signals.push_back(signal_record(p.index, cells[static_cast<size_t>(p.index)], p.mark));
     model.error_code = 0;
     memo_segnale(model, signals.back());
   }
@@ -194,6 +187,26 @@ std::string decompile_train_text(const CompiledScenario& scenario, Refusals* ref
       mine.push_back("item " + std::to_string(s + 1) + ": " + *d + ", which no record writes");
     }
   }
+  for (size_t i = stations.size() + 1; i < kFirstCaptionSlot; ++i) {
+    Item caption;
+    caption.text = scenario.items[i].text;
+    refuse_unwritten(i, scenario.items[i], caption, &mine);
+  }
+  Item general;
+  general.number_1 = scenario.items[84].number_1;
+  general.number_2 = scenario.items[84].number_2;  // the line's route length
+  general.number_3 = scenario.items[84].number_3;
+  refuse_unwritten(84, scenario.items[84], general, &mine);
+  Item train;
+  train.number_1 = scenario.items[86].number_1;  // the line's signal repetition
+  train.number_2 = scenario.items[86].number_2;
+  train.number_3 = scenario.items[86].number_3;
+  train.text = scenario.items[86].text;
+  train.word_1 = scenario.items[86].word_1;
+  train.word_3 = scenario.items[86].word_3;
+  train.word_4 = scenario.items[86].word_4;
+  train.word_5 = scenario.items[86].word_5;
+  refuse_unwritten(86, scenario.items[86], train, &mine);
   lines.push_back("[rallentamenti]");
   for (const SlowdownRecord& r : slowdowns) lines.push_back(slowdown_row(r));
   for (const ReductionRecord& r : reductions) lines.push_back(reduction_row(r));

@@ -64,7 +64,8 @@ TEST(DecompileTrainText, CarriedTrainTextComesBackInItsRows) {
 // and adhesions anywhere, stations of every span rule, signals of every
 // digit and aspect, slowdowns with and without warning approach cells,
 // reductions with and without value. Records in each section come in the
-// order of their positions.
+// order of their positions, but for signals close enough for their
+// approach marks to meet, which come in either order.
 class TrainTexts {
  public:
   explicit TrainTexts(uint64_t seed) : state_(seed * 2654435761u + 1) {}
@@ -114,18 +115,28 @@ class TrainTexts {
       at += between(500, 9000);
     }
     at = between(400, 2000);
+    std::vector<std::string> signals;
     for (int64_t i = 0, k = between(2, 8); i < k; ++i) {
-      t.push_back("segnale, " + std::to_string(at) + ", " + n(0, 2) + ", " + digit() + ", " +
-                  digit() + ", " + digit() + ", " + n(0, 3) + ", " + n(0, 2) + ", " + digit() +
-                  ", " + digit() + ", " + digit() + ", " +
-                  std::to_string(pick({0, 0, 50, 120, 255, 300})));
+      signals.push_back(signal(at));
+      // Now and then one close after it, whose approach marks cover its
+      // own, written before it.
+      if (between(0, 2) == 0) {
+        at += between(100, 350);
+        signals.insert(signals.end() - 1, signal(at));
+      }
       at += between(300, 4000);
     }
+    t.insert(t.end(), signals.begin(), signals.end());
     t.push_back("[fine]");
     return crlf_text(t);
   }
 
  private:
+  std::string signal(int64_t at) {
+    return "segnale, " + std::to_string(at) + ", " + n(0, 2) + ", " + digit() + ", " + digit() +
+           ", " + digit() + ", " + n(0, 3) + ", " + n(0, 2) + ", " + digit() + ", " + digit() +
+           ", " + digit() + ", " + std::to_string(pick({0, 0, 50, 120, 255, 300}));
+  }
   uint64_t next() {
     state_ = state_ * 6364136223846793005u + 1442695040888963407u;
     return state_ >> 33;
@@ -146,7 +157,7 @@ TEST(DecompileTrainText, GeneratedTrainTextsRoundTrip) {
       {"[generale]", "lunghezza percorso, 30000", "[pendenze]", "pendenza, 0, 5", "[fine]"});
   TrainTexts texts(20261213);
   int clean = 0;
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 500; ++i) {
     const std::string train = texts.next_text();
     const testing::TrainRoundTrip t = train_round_trip(line, train);
     if (!t.compiled) continue;
@@ -167,10 +178,12 @@ TEST(DecompileTrainText, RefusesWhatNoRecordWrites) {
   CompiledScenario edited = testing::read_back(a);
   edited.cells[40].signal_time = 9;
   edited.cells[50].kind = 7;
+  edited.items[86].word_2 = 5;
   Refusals refused;
   const std::string text = decompile_train_text(edited, &refused);
   EXPECT_EQ(refused, (Refusals{"cell 40: signal_time 9, which no record writes",
-                               "cell 50: kind 7, which no record writes"}));
+                               "cell 50: kind 7, which no record writes",
+                               "item 86: word_2 5, which no record writes"}));
   Refusals none;
   EXPECT_EQ(text, decompile_train_text(testing::read_back(a), &none));
   EXPECT_TRUE(none.empty());
