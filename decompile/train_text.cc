@@ -114,7 +114,13 @@ void refuse_unwritten(size_t index, const Item& item, const Item& written, Refus
 }  // namespace
 
 std::string decompile_train_text(const CompiledScenario& scenario, Refusals* refused) {
-  const std::vector<Cell>& cells = scenario.cells;
+  // Cell 1's value_a and value_b are the final step's stamp and code, which
+  // it puts only where the records left 0.
+  std::vector<Cell> cells = scenario.cells;
+  if (cells.size() > 1) {
+    cells[1].value_a = 0;
+    cells[1].value_b = 0;
+  }
   // Fewer cells than the shortest route has: nothing to give back.
   if (cells.size() < 4) {
     refused->push_back("the cell file holds " + std::to_string(cells.size()) +
