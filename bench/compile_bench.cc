@@ -6,8 +6,8 @@
 //                     compiled, the three files written to disk;
 //   MaxLineCompile    the same compile repeated in one process, texts ready;
 //   DecompileMaxLine  `scengen decompile` on the maximum line's files, in
-//                     one process: the three files read, both texts given
-//                     back and written; beside it each iteration compiles
+//                     one process: the three files read and checked, both
+//                     texts given back and written; beside it each iteration compiles
 //                     the line to files as MaxLineCompile does, and
 //                     compile_ms, decompile_ms and ratio (decompile over
 //                     compile, at most 2) compare the two;
@@ -60,6 +60,7 @@
 #include "decompile/line_text.h"
 #include "decompile/train_text.h"
 #include "inspect/compiled_files.h"
+#include "inspect/scenario_view.h"
 #include "output/compile.h"
 #include "output/compiled_outputs.h"
 #include "scenario/line_text.h"
@@ -169,6 +170,8 @@ bool decompile_max_line(const std::filesystem::path& dir, size_t* refusals) {
       !read_plan_file(dir / "Massima_linea.dat", &scenario.plan, &size, &err)) {
     return false;
   }
+  ScenarioView view;
+  if (!view_scenario(scenario.cells, scenario.items, &view, &err)) return false;
   scenario.has_plan = true;
   scenario.file_names = {"Massima_linea.dat", "Massima_M1.sim", "Massima_M1.dat"};
   Refusals refused;
