@@ -100,12 +100,13 @@ class TrainTexts {
                   (name.find_first_of(", ") != std::string::npos ? "\"" + name + "\"" : name));
       at += between(60, 120) * 50;
     }
-    at = between(400, 3000);
+    // 1510 puts the start in cell 31 with a warning board, 1500 without.
+    at = pick({between(400, 3000), 1500, 1510});
     for (int64_t i = 0, k = between(0, 2); i < k; ++i) {
       t.push_back("rallentamento, " + std::to_string(at) + ", " +
                   std::to_string(pick({30, 60, 100, 109, 110, 120})) + ", " +
-                  std::to_string(pick({0, 200, 400, 750, 1500})) + ", " + n(0, 3) + ", " + n(0, 1) +
-                  ", " + n(0, 20));
+                  std::to_string(pick({0, 200, 400, 750, 1500, -300})) + ", " + n(0, 3) + ", " +
+                  n(0, 1) + ", " + n(0, 20));
       at += between(3000, 9000);
     }
     at = between(100, 3000);
