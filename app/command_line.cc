@@ -43,17 +43,18 @@ struct Option {
 
 constexpr Option kOptions[] = {
     {"--out", OptionId::kOut, "DIR",
-     bit(Action::kRun) | bit(Action::kTexts) | bit(Action::kCompile) | bit(Action::kWatch),
+     bit(Action::kRun) | bit(Action::kTexts) | bit(Action::kCompile) | bit(Action::kWatch) |
+         bit(Action::kDecompile),
      "write into DIR (created if missing); the run and texts default to the folder that holds "
-     "the program, compile and watch to the working folder"},
+     "the program, compile, decompile and watch to the working folder"},
     {"--scenario", OptionId::kScenario, "NAME",
-     bit(Action::kCompile) | bit(Action::kReport) | bit(Action::kWatch),
+     bit(Action::kCompile) | bit(Action::kReport) | bit(Action::kWatch) | bit(Action::kDecompile),
      "scenario name for the file names; compile, watch: default NAME of LINE_TEXT named "
-     "NAME_linea.txt; report: the scenario to draw when DIR holds more than one"},
+     "NAME_linea.txt; report, decompile: the scenario to read when DIR holds more than one"},
     {"--train", OptionId::kTrain, "CODE",
-     bit(Action::kCompile) | bit(Action::kReport) | bit(Action::kWatch),
+     bit(Action::kCompile) | bit(Action::kReport) | bit(Action::kWatch) | bit(Action::kDecompile),
      "train code for the file names; compile, watch: default CODE of TRAIN_TEXT named "
-     "NAME_CODE-.txt; report: as --scenario"},
+     "NAME_CODE-.txt; report, decompile: as --scenario"},
     {"--no-plan", OptionId::kNoPlan, nullptr, bit(Action::kCompile) | bit(Action::kWatch),
      "compile without the line plan: curves are not read, no _linea.dat is written"},
     {"--json", OptionId::kJson, nullptr, bit(Action::kCompile) | bit(Action::kDump),
@@ -216,6 +217,7 @@ bool check_inputs(const CommandLine& cl, std::string* err) {
   const bool pair = cl.action == Action::kCompile || cl.action == Action::kWatch;
   const std::size_t most = pair ? 2
                            : cl.action == Action::kDump || cl.action == Action::kReport ||
+                                   cl.action == Action::kDecompile ||
                                    cl.action == Action::kReference
                                ? 1
                                : 0;
@@ -228,7 +230,9 @@ bool check_inputs(const CommandLine& cl, std::string* err) {
     *err = cl.action == Action::kCompile ? "compile needs LINE_TEXT and TRAIN_TEXT"
            : cl.action == Action::kWatch ? "watch needs LINE_TEXT and TRAIN_TEXT"
            : cl.action == Action::kDump  ? "dump needs the FILE to decode"
-                                         : "report needs the DIR that holds the compiled files";
+           : cl.action == Action::kDecompile
+               ? "decompile needs the DIR that holds the compiled files"
+               : "report needs the DIR that holds the compiled files";
     return false;
   }
   return true;

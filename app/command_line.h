@@ -22,6 +22,7 @@ enum class Action {
   kCompile,    // an author's line and train texts into the three data files
   kDump,       // one compiled file, decoded
   kReport,     // one compiled scenario drawn as an HTML page
+  kDecompile,  // one compiled scenario back to its two texts
   kLsp,        // the language server on stdin and stdout
   kWatch,      // compile, report and serve an author's texts again at each save
   kReference,  // `help [TOPIC]`: the reference of the texts
@@ -33,10 +34,10 @@ struct CommandLine {
   Action action = Action::kRun;
   std::optional<std::filesystem::path> out_dir;  // unset: the program's own folder
   // compile, watch: the line text and the train text; dump: the file; report: the
-  // folder; help: the topic, if any.
+  // folder; decompile: the folder; help: the topic, if any.
   std::vector<std::string> inputs;
-  std::optional<std::string> scenario_name;     // compile, report, watch --scenario
-  std::optional<std::string> train_code;        // compile, report, watch --train
+  std::optional<std::string> scenario_name;     // compile, report, decompile, watch --scenario
+  std::optional<std::string> train_code;        // compile, report, decompile, watch --train
   std::optional<std::filesystem::path> output;  // report, watch -o
   bool no_plan = false;                         // compile, watch --no-plan
   bool json = false;                            // compile, dump --json

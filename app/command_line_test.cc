@@ -171,7 +171,8 @@ TEST(CommandLine, UsageErrors) {
       {{"texts", "--no-plan"},
        "option '--no-plan' does not go with texts (it is for: compile, watch)"},
       {{"dump", "f", "--out", "o"},
-       "option '--out' does not go with dump (it is for: the run, texts, compile, watch)"},
+       "option '--out' does not go with dump (it is for: the run, texts, compile, decompile, "
+       "watch)"},
       {{"compile", "l", "t", "--all"}, "option '--all' does not go with compile (it is for: dump)"},
       {{"report"}, "report needs the DIR that holds the compiled files"},
       {{"report", "a", "b"}, "unexpected argument 'b'"},

@@ -6,6 +6,7 @@
 
 #include "app/compile_command.h"
 #include "app/console.h"
+#include "app/decompile_command.h"
 #include "app/dump_command.h"
 #include "app/executable_path.h"
 #include "app/reference.h"
@@ -62,6 +63,17 @@ CommandResult run_report(const CommandLine& cl, const char*) {
   return report_command(cl, &err) ? CommandResult{} : stopped(err);
 }
 
+// `decompile`: each cell or item that no text gives back is one line on
+// stderr, and the status 1; the texts are written all the same.
+CommandResult run_decompile(const CommandLine& cl, const char*) {
+  Refusals refused;
+  std::string err;
+  const ExitStatus status = decompile_command(cl, &refused, &err);
+  if (status == ExitStatus::kStopped) return stopped(err);
+  for (const std::string& r : refused) std::cerr << "scengen: " << r << "\n";
+  return {status, ""};
+}
+
 // `lsp`: the server on stdin and stdout. An editor that goes away closes
 // the pipe; the write fails and the server ends, rather than a signal
 // ending it.
@@ -94,6 +106,11 @@ constexpr Subcommand kSubcommands[] = {
      "draw the scenario compiled into DIR as one HTML page: the map, the profile, the timetable "
      "and a summary",
      run_report},
+    {"decompile", Action::kDecompile, "DIR [--scenario NAME] [--train CODE] [--out DIR]",
+     "give the scenario compiled into DIR back as NAME_linea.txt and NAME_CODE-.txt, texts "
+     "that compile to the same three files byte for byte (with --no-plan when DIR has no line "
+     "plan)",
+     run_decompile},
     {"watch", Action::kWatch,
      "LINE_TEXT TRAIN_TEXT [--out DIR] [--scenario NAME] [--train CODE] [--no-plan] [-o FILE] "
      "[--port N] [--no-serve]",

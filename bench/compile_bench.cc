@@ -5,6 +5,12 @@
 //                     in a fresh process: its texts generated in memory,
 //                     compiled, the three files written to disk;
 //   MaxLineCompile    the same compile repeated in one process, texts ready;
+//   DecompileMaxLine  `scengen decompile` on the maximum line's files, in
+//                     one process: the three files read and checked, both
+//                     texts given back and written; beside it each iteration compiles
+//                     the line to files as MaxLineCompile does, and
+//                     compile_ms, decompile_ms and ratio (decompile over
+//                     compile, at most 2) compare the two;
 //   MaxLineDiagnostics the compile alone, in memory and with no file
 //                     written, with all its diagnostics (warnings, the
 //                     holders of the cells; no error to read on after) and
@@ -51,6 +57,10 @@
 #include <vector>
 
 #include "bench/max_line.h"
+#include "decompile/line_text.h"
+#include "decompile/train_text.h"
+#include "inspect/compiled_files.h"
+#include "inspect/scenario_view.h"
 #include "output/compile.h"
 #include "output/compiled_outputs.h"
 #include "scenario/line_text.h"
@@ -141,6 +151,67 @@ void MaxLineCompile(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(MaxLineCompile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double wall_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The maximum line's files read back and given back as two texts, written
+// beside them, as the command does. False when a file cannot be read or a
+// text cannot be written; *refusals counts what could not be given back.
+bool decompile_max_line(const std::filesystem::path& dir, size_t* refusals) {
+  CompiledScenario scenario;
+  scenario.scenario_name = "Massima";
+  scenario.train_code = "M1";
+  size_t size = 0;
+  std::string err;
+  if (!read_item_file(dir / "Massima_M1.sim", &scenario.items, &size, &err) ||
+      !read_cell_file(dir / "Massima_M1.dat", &scenario.cells, &size, &err) ||
+      !read_plan_file(dir / "Massima_linea.dat", &scenario.plan, &size, &err)) {
+    return false;
+  }
+  ScenarioView view;
+  if (!view_scenario(scenario.cells, scenario.items, &view, &err)) return false;
+  scenario.has_plan = true;
+  scenario.file_names = {"Massima_linea.dat", "Massima_M1.sim", "Massima_M1.dat"};
+  Refusals refused;
+  const std::string line = decompile_line_text(scenario, &refused);
+  const std::string train = decompile_train_text(scenario, &refused);
+  *refusals = refused.size();
+  return replace_file(dir / "Massima_linea.txt", line, &err) &&
+         replace_file(dir / "Massima_M1-.txt", train, &err);
+}
+
+void DecompileMaxLine(benchmark::State& state) {
+  const std::filesystem::path dir = temp_folder();
+  const std::string line = bench::max_line_text();
+  const std::string train = bench::max_train_text();
+  double compile = 0, decompile = 0;
+  size_t refusals = 0;
+  for (auto _ : state) {
+    const double start = wall_seconds();
+    if (!compile_max_line(line, train, dir)) {
+      state.SkipWithError("the maximum line did not compile cleanly");
+      break;
+    }
+    const double compiled = wall_seconds();
+    if (!decompile_max_line(dir, &refusals)) {
+      state.SkipWithError("the maximum line's files could not be given back");
+      break;
+    }
+    const double decompiled = wall_seconds();
+    compile += compiled - start;
+    decompile += decompiled - compiled;
+    state.SetIterationTime(decompiled - compiled);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["compile_ms"] = compile / n * 1e3;
+  state.counters["decompile_ms"] = decompile / n * 1e3;
+  state.counters["ratio"] = compile > 0 ? decompile / compile : 0;
+  state.counters["refusals"] = static_cast<double>(refusals);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(DecompileMaxLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // Outputs that take nothing: the compile without the writing of its files.
 class DiscardOutputs : public CompiledOutputs {

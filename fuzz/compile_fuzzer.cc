@@ -41,14 +41,22 @@ int64_t route_length(std::string_view input) {
   return 0;
 }
 
+// The compiles given back and compiled again, said at the end of the run.
+size_t round_trips = 0;
+
+void say_round_trips() { std::fprintf(stderr, "round trips: %zu\n", round_trips); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const int64_t length = route_length(input);
   if (length > 50000 && length <= 1000000) return 0;
+  static const int said = std::atexit(say_round_trips);
+  (void)said;
   scengen::fuzz::CompileRun run;
   const std::string broken = scengen::fuzz::check_compile(input, &run);
+  round_trips += run.round_trip ? 1 : 0;
   if (!broken.empty()) {
     std::fprintf(stderr, "invariant broken: %s\n", broken.c_str());
     std::abort();

@@ -11,6 +11,7 @@
 #include "compiler/item_reader.h"
 #include "compiler/source_texts.h"
 #include "compiler/warnings.h"
+#include "decompile/train_text.h"
 #include "inspect/dump.h"
 #include "lsp/message_reader.h"
 #include "lsp/server.h"
@@ -119,6 +120,30 @@ std::string check_diagnostics_change_nothing(const TrackModel& model, const Memo
 
 }  // namespace
 
+// The train text given back from the files of a compile that recorded no
+// error, compiled again with the same line text: the same bytes.
+std::string check_round_trip(const std::optional<std::string>& line, int32_t j,
+                             const TrackModel& model, const MemoryOutputs& outputs) {
+  CompiledScenario scenario;
+  scenario.scenario_name = model.scenario_name;
+  scenario.train_code = model.train_code;
+  std::string err;
+  if (!read_cell_array(outputs.files.at(OutputKind::kCellArray), &scenario.cells, &err) ||
+      !read_item_table(outputs.files.at(OutputKind::kItemTable), &scenario.items, &err)) {
+    return "the compiled files read back: " + err;
+  }
+  Refusals refused;
+  const std::string train = decompile_train_text(scenario, &refused);
+  if (!refused.empty()) return "a clean compile's train text is refused: " + refused.front();
+  TrackModel again;
+  MemoryOutputs again_outputs;
+  compile_texts(line, train, j, false, &again, &again_outputs);
+  if (again_outputs.files != outputs.files) {
+    return "the train text given back compiles to other bytes";
+  }
+  return "";
+}
+
 std::string check_compile(std::string_view input, CompileRun* run) {
   const size_t first = input.find('\0');
   std::optional<std::string> line(std::string(input.substr(0, first)));
@@ -163,8 +188,14 @@ std::string check_compile(std::string_view input, CompileRun* run) {
     return broken;
   }
   switch (run->result.end) {
-    case CompileEnd::kWritten:
-      return check_written(model, outputs, j);
+    case CompileEnd::kWritten: {
+      if (std::string broken = check_written(model, outputs, j); !broken.empty()) return broken;
+      for (const Diagnostic& d : model.diagnostics) {
+        if (d.severity == Severity::kError) return "";
+      }
+      run->round_trip = true;
+      return check_round_trip(line, j, model, outputs);
+    }
     case CompileEnd::kNoCells:
     case CompileEnd::kFatal:
       return outputs.files.empty() ? "" : "nothing written when the compile stops";

@@ -21,10 +21,14 @@ namespace scengen::fuzz {
 // FLAGS bit 0: compile without the plan (j = 0); bit 1: no line text. After
 // the compile every cell and item index is in range, each cell takes 15
 // bytes and each item 34 plus its text, the plan file's size follows the
-// plan's tags, and each file reads back as the model holds it.
+// plan's tags, and each file reads back as the model holds it. A compile
+// that records no error comes back: the train text given back from its
+// files, compiled with its line text, gives the same bytes, and nothing is
+// refused.
 struct CompileRun {
   TrackModel model;
   CompileResult result;
+  bool round_trip = false;  // the files were given back and compiled again
 };
 std::string check_compile(std::string_view input, CompileRun* run);
 
