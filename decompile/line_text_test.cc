@@ -14,6 +14,7 @@
 #include "scenario/line_text.h"
 #include "scenario/train_text.h"
 #include "test/compiled_scenario_of.h"
+#include "test/generated_texts.h"
 #include "test/tiny_scenario.h"
 
 namespace scengen {
@@ -21,7 +22,8 @@ namespace {
 
 using testing::compile_in_memory;
 using testing::CompiledInMemory;
-using testing::crlf_text;
+using testing::crlf;
+using testing::generated_line;
 
 // Compiles the line with the train, decompiles the line text and compiles
 // that with the same train: the three files must come back byte for byte.
@@ -72,8 +74,7 @@ std::vector<std::string> section(const std::string& text, const std::string& hea
 }
 
 TEST(DecompileLineText, CarriedScenarioRoundTrips) {
-  const std::string text =
-      expect_round_trip(crlf_text(line_text()), crlf_text(train_text()), /*plan=*/true);
+  const std::string text = expect_round_trip(crlf(line_text()), crlf(train_text()), /*plan=*/true);
   const std::vector<std::string> lines = lines_of(text);
   ASSERT_GE(lines.size(), 11u);
   EXPECT_EQ(lines[0],
@@ -102,8 +103,8 @@ TEST(DecompileLineText, CarriedScenarioRoundTrips) {
 }
 
 TEST(DecompileLineText, TinyScenarioRoundTripsWithAndWithoutPlan) {
-  const std::string line = crlf_text(testing::kTinyLine);
-  const std::string train = crlf_text(testing::kTinyTrain);
+  const std::string line = crlf(testing::kTinyLine);
+  const std::string train = crlf(testing::kTinyTrain);
   expect_round_trip(line, train, true);
   const std::string text = expect_round_trip(line, train, false);
   EXPECT_EQ(section(text, "[curve]"), std::vector<std::string>{});
@@ -143,101 +144,10 @@ TEST(DecompileLineText, FuzzSeedsRoundTrip) {
   EXPECT_GE(clean, 3);  // the carried scenario with and without its plan, the tiny one
 }
 
-// A line of random records of every kind the line text has, laid over the
-// tiny train (stations at 0 and 2500, a signal at 1500 in cell 31); captions
-// and boards fall on the stations' stop cells `stops` now and then.
-std::string generated_line(uint32_t seed, const std::vector<int64_t>& stops) {
-  std::mt19937 rng(seed);
-  auto pick = [&](int64_t lo, int64_t hi) {
-    return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
-  };
-  auto n = [](int64_t v) { return std::to_string(v); };
-  const int64_t length = pick(3000, 25000);
-  std::vector<std::string> rows = {"[generale]", "lunghezza percorso, " + n(length)};
-  for (const char* name : {"uno", "due", "tre"}) {
-    const bool none = pick(0, 2) == 0;
-    rows.push_back(std::string("progressiva chilometrica ") + name + ", " +
-                   n(none ? 0 : 50 * pick(0, length / 50)) + ", " +
-                   n(none ? 0 : 50 * pick(0, 3000)) + ", " + n(none ? 0 : pick(0, 1)));
-  }
-  for (const char* name : {"uno", "due", "tre"}) {
-    rows.push_back(std::string("sfondo ") + name + ", " + n(pick(-5, 100000)));
-  }
-  rows.push_back(std::string("ripetizione segnali ") + (pick(0, 1) ? "4" : "9") + " codici, " +
-                 n(50 * pick(0, 100)) + ", " + n(50 * pick(0, 2)));
-
-  rows.push_back("[curve]");
-  for (int64_t s = pick(0, 300); s < length - 600;) {
-    const int64_t d = pick(1, 400);
-    rows.push_back(std::string("curva") + (pick(0, 1) ? "s" : "d") + n(pick(1, 6)) + ", " + n(s) +
-                   ", " + n(d));
-    s = std::max<int64_t>(0, s + d + pick(-120, 500));
-  }
-  // Curves in the plan's last metres, past the line's end.
-  const int64_t last_cell = (length + 7000 + 25) / 50;  // round((L + 7000) / 50), near enough
-  if (pick(0, 3) == 0) {
-    const int64_t s = length + pick(6700, 6900);
-    rows.push_back("curvas" + n(pick(1, 6)) + ", " + n(s) + ", " + n(pick(1, length + 6998 - s)));
-  }
-  rows.push_back("[pendenze]");
-  for (int64_t p = pick(0, 100); p < length; p += pick(1, 1500)) {
-    rows.push_back("pendenza, " + n(p) + ", " + n(pick(-30, 30)));
-  }
-  // Records at the last position, which write into the last three cells.
-  for (int64_t k = pick(0, 8) == 0 ? pick(1, 3) : 0; k > 0; --k) {
-    rows.push_back("pendenza, " + n(50 * (last_cell - 2)) + ", " + n(pick(-30, 30)));
-  }
-  rows.push_back("[montagne]");
-  static constexpr int64_t kTypes[] = {0, 1, 2, 3, 4, 11, 12, 13, 14};
-  int count = 0;
-  for (int64_t p = pick(0, 500); p < length - 100 && count < 40; ++count) {
-    const int64_t len = pick(0, 1500);
-    if (pick(0, 7) == 0) {  // an empty span, which only moves the end the next one is spaced from
-      rows.push_back("montagna, " + n(p) + ", " + n(p - pick(0, 300)) + ", 0");
-      continue;
-    }
-    rows.push_back("montagna, " + n(p) + ", " + n(p + len) + ", " + n(kTypes[pick(0, 8)]));
-    p += len + pick(0, 800);
-  }
-  // Point objects on distinct cells, none on the signal's.
-  std::vector<bool> taken(static_cast<size_t>(length / 50 + 2), false);
-  taken[31] = true;
-  auto free_cell = [&](bool near_start) {
-    const int64_t stop = stops[static_cast<size_t>(pick(0, 1))];
-    if (pick(0, 4) == 0 && !taken[static_cast<size_t>(stop)]) {
-      taken[static_cast<size_t>(stop)] = true;
-      return stop;
-    }
-    for (;;) {
-      const int64_t c = pick(2, near_start ? 70 : length / 50);
-      if (!taken[static_cast<size_t>(c)]) {
-        taken[static_cast<size_t>(c)] = true;
-        return c;
-      }
-    }
-  };
-  rows.push_back("[cartelli]");
-  for (int64_t b = pick(0, 6); b > 0; --b) {
-    const int64_t at = 50 * (free_cell(pick(0, 3) == 0) - 1) + pick(-20, 20);
-    rows.push_back("indicatori_vmax, " + n(at) + ", " + n(pick(0, 200)) + ", " + n(pick(0, 200)) +
-                   ", " + n(pick(0, 200)) + ", " + n(pick(0, 12)) + ", " + n(pick(0, 99)) + ", " +
-                   n(pick(0, 99)) + ", " + (pick(0, 1) ? "" : n(pick(0, 99))) + ", " +
-                   n(pick(0, 12)));
-  }
-  rows.push_back("[indicazioni]");
-  for (int64_t c = pick(0, 6), k = 0; c > 0; --c, ++k) {
-    const int64_t at = 50 * (free_cell(pick(0, 1) == 0) - 1) + pick(-20, 20);
-    rows.push_back("cartello_indicatore, " + n(at) + ", (Galleria )(MONTE " + n(seed) + "-" + n(k) +
-                   ")( " + n(pick(10, 9999)) + " m. )");
-  }
-  rows.push_back("[fine]");
-  return crlf_text(rows);
-}
-
 // The two stop cells of the tiny train.
 std::vector<int64_t> tiny_stops() {
   const CompiledInMemory tiny =
-      compile_in_memory(crlf_text(testing::kTinyLine), crlf_text(testing::kTinyTrain), true);
+      compile_in_memory(crlf(testing::kTinyLine), crlf(testing::kTinyTrain), true);
   std::vector<int64_t> stops;
   for (size_t i = 0; i < tiny.scenario.cells.size(); ++i) {
     if (tiny.scenario.cells[i].kind == kStationStop) stops.push_back(static_cast<int64_t>(i));
@@ -247,13 +157,13 @@ std::vector<int64_t> tiny_stops() {
 }
 
 TEST(DecompileLineText, GeneratedLinesRoundTrip) {
-  const std::string train = crlf_text(testing::kTinyTrain);
+  const std::string train = crlf(testing::kTinyTrain);
   const std::vector<int64_t> stops = tiny_stops();
   ASSERT_EQ(stops.size(), 2u);
   int clean = 0;
   for (uint32_t seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const std::string line = generated_line(seed, stops);
+    const std::string line = generated_line(seed, stops, {31});
     const bool plan = seed % 5 != 0;
     if (!compile_in_memory(line, train, plan).clean) continue;
     ++clean;
@@ -307,39 +217,39 @@ TEST(DecompileLineText, CanonicalChoices) {
        "[pendenze]",
        {"pendenza,  11900,    7", "pendenza,  11900,    9"}},
   };
-  const std::string train = crlf_text(testing::kTinyTrain);
+  const std::string train = crlf(testing::kTinyTrain);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows.front());
     std::vector<std::string> rows = {"[generale]", "lunghezza percorso, 5000", "[curve]"};
     rows.insert(rows.end(), c.rows.begin(), c.rows.end());
     rows.push_back("[fine]");
-    const std::string text = expect_round_trip(crlf_text(rows), train, true);
+    const std::string text = expect_round_trip(crlf(rows), train, true);
     EXPECT_EQ(section(text, c.header), c.expected);
   }
 }
 
 TEST(DecompileLineText, RepetitionSwitchedOffNamesFourCodes) {
   const std::string text =
-      expect_round_trip(crlf_text({"[generale]", "lunghezza percorso, 5000",
-                                   "ripetizione segnali 9 codici, 100, 0", "[fine]"}),
-                        crlf_text(testing::kTinyTrain), true);
+      expect_round_trip(crlf({"[generale]", "lunghezza percorso, 5000",
+                              "ripetizione segnali 9 codici, 100, 0", "[fine]"}),
+                        crlf(testing::kTinyTrain), true);
   EXPECT_EQ(lines_of(text)[9], "ripetizione segnali 4 codici,    100    ,0");
 }
 
 // A caption whose cell a station's stop took: its text is in the items but
 // no cell names it; it is written on a stop cell no other caption uses.
 TEST(DecompileLineText, CaptionUnderAStopCellTakesAStopCell) {
-  const std::string train = crlf_text(testing::kTinyTrain);
-  const CompiledInMemory tiny = compile_in_memory(crlf_text(testing::kTinyLine), train, true);
+  const std::string train = crlf(testing::kTinyTrain);
+  const CompiledInMemory tiny = compile_in_memory(crlf(testing::kTinyLine), train, true);
   std::vector<int64_t> stops;
   for (size_t i = 0; i < tiny.scenario.cells.size(); ++i) {
     if (tiny.scenario.cells[i].kind == kStationStop) stops.push_back(static_cast<int64_t>(i));
   }
   ASSERT_EQ(stops.size(), 2u);
   const std::string text = expect_round_trip(
-      crlf_text({"[generale]", "lunghezza percorso, 3000", "[indicazioni]",
-                 "cartello_indicatore, " + std::to_string(50 * (stops[1] - 1)) + ", (Ponte )(ALTO)",
-                 "cartello_indicatore, 1200, (Galleria )(PICCOLA)", "[fine]"}),
+      crlf({"[generale]", "lunghezza percorso, 3000", "[indicazioni]",
+            "cartello_indicatore, " + std::to_string(50 * (stops[1] - 1)) + ", (Ponte )(ALTO)",
+            "cartello_indicatore, 1200, (Galleria )(PICCOLA)", "[fine]"}),
       train, true);
   EXPECT_EQ(
       section(text, "[indicazioni]"),
@@ -352,18 +262,18 @@ TEST(DecompileLineText, CaptionUnderAStopCellTakesAStopCell) {
 // words there; the first is the station's. It is written with a first
 // speed of 0, which the stop overwrites all the same.
 TEST(DecompileLineText, BoardUnderAStopCellKeepsItsLastWords) {
-  const std::string train = crlf_text(testing::kTinyTrain);
-  const CompiledInMemory tiny = compile_in_memory(crlf_text(testing::kTinyLine), train, true);
+  const std::string train = crlf(testing::kTinyTrain);
+  const CompiledInMemory tiny = compile_in_memory(crlf(testing::kTinyLine), train, true);
   int64_t stop = -1;
   for (size_t i = 0; i < tiny.scenario.cells.size(); ++i) {
     if (tiny.scenario.cells[i].kind == kStationStop) stop = static_cast<int64_t>(i);
   }
   ASSERT_GT(stop, 1);
   const std::string at = std::to_string(50 * (stop - 1));
-  const std::string text = expect_round_trip(
-      crlf_text({"[generale]", "lunghezza percorso, 3000", "[cartelli]",
-                 "indicatori_vmax, " + at + ", 60, 80, 80, 3, 0, 0, 0, 4", "[fine]"}),
-      train, true);
+  const std::string text =
+      expect_round_trip(crlf({"[generale]", "lunghezza percorso, 3000", "[cartelli]",
+                              "indicatori_vmax, " + at + ", 60, 80, 80, 3, 0, 0, 0, 4", "[fine]"}),
+                        train, true);
   EXPECT_EQ(section(text, "[cartelli]"),
             std::vector<std::string>{"indicatori_vmax," + right_aligned(50 * (stop - 1), 5) +
                                      ",   0,  80,  80,  3,  ,  ,  ,  4"});
@@ -371,7 +281,7 @@ TEST(DecompileLineText, BoardUnderAStopCellKeepsItsLastWords) {
 
 TEST(DecompileLineText, RefusesWhatNoRecordWrites) {
   const CompiledInMemory tiny =
-      compile_in_memory(crlf_text(testing::kTinyLine), crlf_text(testing::kTinyTrain), true);
+      compile_in_memory(crlf(testing::kTinyLine), crlf(testing::kTinyTrain), true);
   ASSERT_TRUE(tiny.clean);
   const CompiledScenario& base = tiny.scenario;
   // The tiny line's caption at 1200 is in cell 25, slot 80.

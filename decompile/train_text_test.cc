@@ -12,14 +12,16 @@
 #include "bench/max_line.h"
 #include "scenario/line_text.h"
 #include "scenario/train_text.h"
+#include "test/generated_texts.h"
 #include "test/round_trip.h"
 #include "test/tiny_scenario.h"
 
 namespace scengen {
 namespace {
 
-using testing::crlf_text;
+using testing::crlf;
 using testing::train_round_trip;
+using testing::TrainTexts;
 
 void expect_round_trip(const std::optional<std::string>& line, const std::string& train,
                        bool plan = true) {
@@ -30,15 +32,15 @@ void expect_round_trip(const std::optional<std::string>& line, const std::string
 }
 
 TEST(DecompileTrainText, CarriedScenarioRoundTrips) {
-  expect_round_trip(crlf_text(line_text()), crlf_text(train_text()));
+  expect_round_trip(crlf(line_text()), crlf(train_text()));
 }
 
 TEST(DecompileTrainText, CarriedScenarioWithoutPlanRoundTrips) {
-  expect_round_trip(crlf_text(line_text()), crlf_text(train_text()), false);
+  expect_round_trip(crlf(line_text()), crlf(train_text()), false);
 }
 
 TEST(DecompileTrainText, TinyScenarioRoundTrips) {
-  expect_round_trip(crlf_text(testing::kTinyLine), crlf_text(testing::kTinyTrain));
+  expect_round_trip(crlf(testing::kTinyLine), crlf(testing::kTinyTrain));
 }
 
 TEST(DecompileTrainText, MaximumLineRoundTrips) {
@@ -48,8 +50,7 @@ TEST(DecompileTrainText, MaximumLineRoundTrips) {
 // The carried train text comes back row for row, but for the first
 // station's item 5, which the compile clears.
 TEST(DecompileTrainText, CarriedTrainTextComesBackInItsRows) {
-  const testing::CompiledBytes a =
-      testing::compile_texts(crlf_text(line_text()), crlf_text(train_text()));
+  const testing::CompiledBytes a = testing::compile_texts(crlf(line_text()), crlf(train_text()));
   Refusals refused;
   const std::string text = decompile_train_text(testing::read_back(a), &refused);
   EXPECT_TRUE(refused.empty());
@@ -57,105 +58,12 @@ TEST(DecompileTrainText, CarriedTrainTextComesBackInItsRows) {
   ASSERT_EQ(expected[10],
             "stazione,       0,  2,  600,  1, 1, 0,  4,1,0,  2,1,1,    1,  17,17, 0, TOLVO");
   expected[10] = "stazione,       0,  2,  600,  1, 0, 0,  4,1,0,  2,1,1,    1,  17,17, 0, TOLVO";
-  EXPECT_EQ(text, crlf_text(expected));
+  EXPECT_EQ(text, crlf(expected));
 }
 
-// A seeded generator of train texts over a fixed 30000 m line: line speeds
-// and adhesions anywhere, stations of every span rule, signals of every
-// digit and aspect, slowdowns with and without warning approach cells,
-// reductions with and without value. Records in each section come in the
-// order of their positions, but for signals close enough for their
-// approach marks to meet, which come in either order.
-class TrainTexts {
- public:
-  explicit TrainTexts(uint64_t seed) : state_(seed * 2654435761u + 1) {}
-
-  std::string next_text() {
-    std::vector<std::string> t = {"[generale]"};
-    t.push_back("numero vetture, " + n(1, 12));
-    t.push_back("percentuale massa frenata, " + n(50, 160));
-    t.push_back("sabbia, " + n(0, 500));
-    t.push_back("orologio, " + n(0, 23) + " " + n(0, 59) + " " + n(0, 59));
-    int64_t at = pick({0, 0, 0, 120});
-    for (int64_t i = 0, k = between(1, 3); i < k; ++i) {
-      t.push_back("aderenza, " + std::to_string(at) + ", " + n(0, 255));
-      at += between(50, 12000);
-    }
-    at = pick({0, 0, 0, 70});
-    for (int64_t i = 0, k = between(1, 4); i < k; ++i) {
-      t.push_back("velocita, " + std::to_string(at) + ", " + n(0, 200));
-      at += between(50, 9000);
-    }
-    at = pick({0, 500, 1000});
-    for (int64_t i = 0, k = between(0, 4); i < k; ++i) {
-      static const char* const kNames[] = {"ALFA", "BORGO, ALTO", "PRATO-VERDE", " SPAZIO", "Q"};
-      const int64_t kind = pick({2, 5, 7, 12, 22, 26, 27, 28});
-      const int64_t span = pick({200, 300, 400, 600, 800});
-      const std::string name = kNames[between(0, 4)];
-      t.push_back("stazione, " + std::to_string(at) + ", " + std::to_string(kind) + ", " +
-                  std::to_string(span) + ", " + n(0, 1) + ", " + n(0, 1) + ", " + n(0, 1) + ", " +
-                  n(0, 5) + "," + n(0, 5) + "," + n(0, 2) + ", " + n(0, 5) + "," + n(0, 5) + "," +
-                  n(0, 5) + ", " + std::to_string(pick({0, 1, 30, 60})) + ", " + n(0, 23) + "," +
-                  n(0, 59) + "," + n(0, 59) + ", " +
-                  (name.find_first_of(", ") != std::string::npos ? "\"" + name + "\"" : name));
-      at += between(60, 120) * 50;
-    }
-    // 1510 puts the start in cell 31 with a warning board, 1500 without.
-    at = pick({between(400, 3000), 1500, 1510});
-    for (int64_t i = 0, k = between(0, 2); i < k; ++i) {
-      t.push_back("rallentamento, " + std::to_string(at) + ", " +
-                  std::to_string(pick({30, 60, 100, 109, 110, 120})) + ", " +
-                  std::to_string(pick({0, 200, 400, 750, 1500, -300})) + ", " + n(0, 3) + ", " +
-                  n(0, 1) + ", " + n(0, 20));
-      at += between(3000, 9000);
-    }
-    at = between(100, 3000);
-    for (int64_t i = 0, k = between(0, 3); i < k; ++i) {
-      t.push_back("abbattimento, " + std::to_string(at) + ", " +
-                  std::to_string(pick({0, 60, 180, 200})));
-      at += between(500, 9000);
-    }
-    at = between(400, 2000);
-    std::vector<std::string> signals;
-    for (int64_t i = 0, k = between(2, 8); i < k; ++i) {
-      signals.push_back(signal(at));
-      // Now and then one close after it, whose approach marks cover its
-      // own, written before it.
-      if (between(0, 2) == 0) {
-        at += between(100, 350);
-        signals.insert(signals.end() - 1, signal(at));
-      }
-      at += between(300, 4000);
-    }
-    t.insert(t.end(), signals.begin(), signals.end());
-    t.push_back("[fine]");
-    return crlf_text(t);
-  }
-
- private:
-  std::string signal(int64_t at) {
-    return "segnale, " + std::to_string(at) + ", " + n(0, 2) + ", " + digit() + ", " + digit() +
-           ", " + digit() + ", " + n(0, 3) + ", " + n(0, 2) + ", " + digit() + ", " + digit() +
-           ", " + digit() + ", " + std::to_string(pick({0, 0, 50, 120, 255, 300}));
-  }
-  uint64_t next() {
-    state_ = state_ * 6364136223846793005u + 1442695040888963407u;
-    return state_ >> 33;
-  }
-  int64_t between(int64_t lo, int64_t hi) {
-    return lo + static_cast<int64_t>(next() % static_cast<uint64_t>(hi - lo + 1));
-  }
-  std::string n(int64_t lo, int64_t hi) { return std::to_string(between(lo, hi)); }
-  int64_t pick(std::initializer_list<int64_t> values) {
-    return values.begin()[between(0, static_cast<int64_t>(values.size()) - 1)];
-  }
-  std::string digit() { return std::to_string(pick({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, -3})); }
-  uint64_t state_;
-};
-
 TEST(DecompileTrainText, GeneratedTrainTextsRoundTrip) {
-  const std::string line = crlf_text(
-      {"[generale]", "lunghezza percorso, 30000", "[pendenze]", "pendenza, 0, 5", "[fine]"});
+  const std::string line =
+      crlf({"[generale]", "lunghezza percorso, 30000", "[pendenze]", "pendenza, 0, 5", "[fine]"});
   TrainTexts texts(20261213);
   int clean = 0;
   for (int i = 0; i < 500; ++i) {
@@ -175,7 +83,7 @@ TEST(DecompileTrainText, GeneratedTrainTextsRoundTrip) {
 // as it can: here the tiny scenario's own.
 TEST(DecompileTrainText, RefusesWhatNoRecordWrites) {
   const testing::CompiledBytes a =
-      testing::compile_texts(crlf_text(testing::kTinyLine), crlf_text(testing::kTinyTrain));
+      testing::compile_texts(crlf(testing::kTinyLine), crlf(testing::kTinyTrain));
   CompiledScenario edited = testing::read_back(a);
   edited.cells[40].signal_time = 9;
   edited.cells[50].kind = 7;

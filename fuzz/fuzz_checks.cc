@@ -11,6 +11,7 @@
 #include "compiler/item_reader.h"
 #include "compiler/source_texts.h"
 #include "compiler/warnings.h"
+#include "decompile/line_text.h"
 #include "decompile/train_text.h"
 #include "inspect/dump.h"
 #include "lsp/message_reader.h"
@@ -120,10 +121,10 @@ std::string check_diagnostics_change_nothing(const TrackModel& model, const Memo
 
 }  // namespace
 
-// The train text given back from the files of a compile that recorded no
-// error, compiled again with the same line text: the same bytes.
-std::string check_round_trip(const std::optional<std::string>& line, int32_t j,
-                             const TrackModel& model, const MemoryOutputs& outputs) {
+// Both texts given back from the files of a compile that recorded no
+// error, and compiled again: the same bytes. With a plan the line text
+// takes its curves from it; without one it writes none.
+std::string check_round_trip(int32_t j, const TrackModel& model, const MemoryOutputs& outputs) {
   CompiledScenario scenario;
   scenario.scenario_name = model.scenario_name;
   scenario.train_code = model.train_code;
@@ -132,15 +133,19 @@ std::string check_round_trip(const std::optional<std::string>& line, int32_t j,
       !read_item_table(outputs.files.at(OutputKind::kItemTable), &scenario.items, &err)) {
     return "the compiled files read back: " + err;
   }
+  scenario.has_plan = j != 0;
+  if (scenario.has_plan &&
+      !read_line_plan(outputs.files.at(OutputKind::kLinePlan), &scenario.plan, &err)) {
+    return "the compiled plan read back: " + err;
+  }
   Refusals refused;
+  const std::string line = decompile_line_text(scenario, &refused);
   const std::string train = decompile_train_text(scenario, &refused);
-  if (!refused.empty()) return "a clean compile's train text is refused: " + refused.front();
+  if (!refused.empty()) return "a clean compile's texts are refused: " + refused.front();
   TrackModel again;
   MemoryOutputs again_outputs;
   compile_texts(line, train, j, false, &again, &again_outputs);
-  if (again_outputs.files != outputs.files) {
-    return "the train text given back compiles to other bytes";
-  }
+  if (again_outputs.files != outputs.files) return "the texts given back compile to other bytes";
   return "";
 }
 
@@ -194,7 +199,7 @@ std::string check_compile(std::string_view input, CompileRun* run) {
         if (d.severity == Severity::kError) return "";
       }
       run->round_trip = true;
-      return check_round_trip(line, j, model, outputs);
+      return check_round_trip(j, model, outputs);
     }
     case CompileEnd::kNoCells:
     case CompileEnd::kFatal:

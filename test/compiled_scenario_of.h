@@ -14,14 +14,9 @@
 #include "output/compiled_outputs.h"
 #include "output/item_file.h"
 #include "output/line_plan_file.h"
+#include "test/parse_texts.h"
 
 namespace scengen::testing {
-
-inline std::string crlf_text(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
 
 struct CompiledInMemory {
   bool clean = false;  // written, and no error recorded

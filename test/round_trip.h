@@ -15,14 +15,9 @@
 #include "output/compile.h"
 #include "output/compiled_outputs.h"
 #include "output/item_file.h"
+#include "test/parse_texts.h"
 
 namespace scengen::testing {
-
-inline std::string crlf_text(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\r\n";
-  return text;
-}
 
 struct CompiledBytes {
   bool clean = false;  // written, and no error recorded
