@@ -37,7 +37,8 @@ TEST(DecompileCommand, CarriedTrainTextComesBack) {
   TempDir tmp;
   ASSERT_EQ(scengen("--out carried", tmp.path()).status, 0);
   const Result r = scengen("decompile carried --out back", tmp.path());
-  EXPECT_NE(r.status, 2) << r.err;
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "");
   // The first station's item 5 is cleared by the compile: it comes back 0.
   std::vector<std::string> expected = train_text();
@@ -46,23 +47,36 @@ TEST(DecompileCommand, CarriedTrainTextComesBack) {
   EXPECT_TRUE(std::filesystem::exists(tmp / "back/Tolvo_Sarmaleonte_linea.txt"));
 }
 
-// Decompile, then compile what came back: the same three files. Runs once
-// the line text is given back too.
+// Decompile, then compile what came back: the same three files. With one
+// signal's first digit changed from 5 to 3 on the way, as the README shows,
+// one byte differs: the low byte of cell 134's value_a, 30 for 50.
 TEST(DecompileCommand, CarriedScenarioRoundTrips) {
   TempDir tmp;
   ASSERT_EQ(scengen("--out carried", tmp.path()).status, 0);
-  const Result r = scengen("decompile carried", tmp.path());
-  if (r.status != 0) GTEST_SKIP() << r.err;
-  ASSERT_EQ(r.err, "");
-  ASSERT_EQ(
-      scengen("compile Tolvo_Sarmaleonte_linea.txt " + kCarried + "-.txt --out again", tmp.path())
-          .status,
-      0);
+  const Result r = scengen("decompile carried --out texts", tmp.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string compile = "compile Tolvo_Sarmaleonte_linea.txt " + kCarried + "-.txt --out ";
+  ASSERT_EQ(scengen(compile + "../again", tmp / "texts").status, 0);
   for (const std::string& name :
        {kCarried + ".dat", kCarried + ".sim", std::string("Tolvo_Sarmaleonte_linea.dat")}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(read_file(tmp / "carried" / name) == read_file(tmp / "again" / name));
   }
+
+  const std::string train = read_file(tmp / ("texts/" + kCarried + "-.txt"));
+  const std::string row = "segnale,    6650,   1, 5, 1,";
+  const size_t at = train.find(row);
+  ASSERT_NE(at, std::string::npos) << train;
+  std::string edited = train;
+  edited[at + row.size() - 5] = '3';  // the 5
+  write_file(tmp / ("texts/" + kCarried + "-.txt"), edited);
+  ASSERT_EQ(scengen(compile + "../edited", tmp / "texts").status, 0);
+  std::string cells = read_file(tmp / ("carried/" + kCarried + ".dat"));
+  ASSERT_EQ(cells[2011], 50);
+  cells[2011] = 30;
+  EXPECT_TRUE(cells == read_file(tmp / ("edited/" + kCarried + ".dat")));
+  EXPECT_EQ(scengen("report edited", tmp.path()).status, 0);
 }
 
 // A cell no record writes: one line for it, status 1, the texts written.
