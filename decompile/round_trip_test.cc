@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,69 @@ TEST(DecompileRoundTrip, GeneratedPairsOfTexts) {
   }
   RecordProperty("round_trips", clean);
   EXPECT_GE(clean, 150);
+}
+
+// Whatever two files the readers let through, of one route length: both
+// texts come back, ended as texts are, with what no record writes refused,
+// and nothing reaches outside what was read.
+TEST(DecompileRoundTrip, AnyFilesOfOneLengthGiveTextsOrRefusals) {
+  static constexpr uint8_t kKinds[] = {kPlain,
+                                       kSignal,
+                                       kSlowdownEnd,
+                                       kSlowdownStart,
+                                       kSlowdownWarning,
+                                       kSlowdownApproach,
+                                       kSpeedIndicator,
+                                       kStationStop,
+                                       kMountainMarker,
+                                       kReductionMark,
+                                       kReductionMarkWithoutValue,
+                                       kCaption};
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    auto pick = [&](int64_t lo, int64_t hi) {
+      return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
+    };
+    auto word = [&] {
+      return static_cast<int16_t>(pick(0, 2) ? pick(-200, 200) : pick(-32768, 32767));
+    };
+    CompiledScenario s;
+    const int64_t length = seed < 4 ? 0 : pick(0, 20000);
+    s.items[84].number_2 = static_cast<int32_t>(length);
+    s.cells.resize(static_cast<size_t>(round_even(static_cast<double>(length + 7000) / 50) + 1));
+    for (Cell& c : s.cells) {
+      c.kind = pick(0, 3) == 0 ? kKinds[pick(0, 11)] : uint8_t{kPlain};
+      c.value_a = word(), c.value_b = word(), c.value_c = word(), c.value_d = word();
+      c.signal_time = static_cast<uint8_t>(pick(0, 255));
+      c.approach_mark = static_cast<uint8_t>(pick(0, 4) == 0 ? pick(0, 255) : 0);
+      c.mountain_type = static_cast<uint8_t>(pick(0, 5) == 0 ? pick(0, 255) : 0);
+      c.speed_limit = static_cast<uint8_t>(pick(0, 255));
+      c.gradient = static_cast<uint8_t>(pick(0, 255));
+      c.adhesion = static_cast<uint8_t>(pick(0, 255));
+    }
+    for (size_t i = 1; i < s.items.size(); ++i) {
+      if (i == 84) continue;
+      Item& item = s.items[i];
+      if (pick(0, 2) == 0) continue;
+      item.kind = static_cast<uint8_t>(pick(0, 255));
+      item.number_1 = static_cast<int32_t>(pick(INT32_MIN, INT32_MAX));
+      item.number_2 = static_cast<int32_t>(pick(-100000, 100000));
+      item.number_3 = static_cast<int32_t>(pick(-100000, 100000));
+      item.number_4 = static_cast<int32_t>(pick(INT32_MIN, INT32_MAX));
+      item.word_1 = word(), item.word_3 = word(), item.word_4 = word(), item.word_5 = word();
+      item.byte_3 = static_cast<uint8_t>(pick(0, 255));
+      for (int64_t n = pick(0, 12); n > 0; --n) item.text += static_cast<char>(pick(0, 255));
+    }
+    Refusals refused;
+    const std::string line = decompile_line_text(s, &refused);
+    const std::string train = decompile_train_text(s, &refused);
+    for (const std::string* text : {&line, &train}) {
+      ASSERT_GE(text->size(), 8u);
+      EXPECT_EQ(text->substr(text->size() - 8), "[fine]\r\n");
+    }
+    for (const std::string& r : refused) EXPECT_EQ(r.find('\n'), std::string::npos) << r;
+  }
 }
 
 }  // namespace
