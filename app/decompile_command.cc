@@ -60,6 +60,15 @@ ExitStatus decompile_command(const CommandLine& cl, Refusals* refused, std::stri
   const std::filesystem::path line_file = out / (scenario.scenario_name + "_linea.txt");
   const std::filesystem::path train_file =
       out / (scenario.scenario_name + "_" + scenario.train_code + "-.txt");
+  // An author's own texts are never replaced: the working folder, where
+  // decompile writes by default, is where they are likely to be.
+  for (const auto* text : {&line_file, &train_file}) {
+    if (std::filesystem::exists(*text, ec)) {
+      *err = "the text " + text->string() +
+             " is there already, and decompile replaces no text: remove it or give another --out";
+      return ExitStatus::kStopped;
+    }
+  }
   if (!replace_file(line_file, line, err) || !replace_file(train_file, train, err)) {
     return ExitStatus::kStopped;
   }

@@ -105,6 +105,7 @@ TEST(DecompileCommand, WhatStopsIt) {
   ASSERT_EQ(scengen("compile Prova_linea.txt Prova_R1-.txt --out cut", tmp.path()).status, 0);
   write_file(tmp / "cut/Prova_R1.sim", read_file(tmp / "cut/Prova_R1.sim").substr(0, 100));
   std::filesystem::create_directory(tmp / "empty");
+  ASSERT_EQ(scengen("compile Prova_linea.txt Prova_R1-.txt --out texts", tmp.path()).status, 0);
   const struct {
     std::string args;
     std::string error;
@@ -117,6 +118,10 @@ TEST(DecompileCommand, WhatStopsIt) {
       {"decompile", "decompile needs the DIR that holds the compiled files (see scengen --help)"},
       {"decompile cut -o x",
        "option '-o' does not go with decompile (it is for: report, watch) (see scengen --help)"},
+      // The author's texts in the working folder stay as they are.
+      {"decompile texts",
+       "the text ./Prova_linea.txt is there already, and decompile replaces no text: remove it "
+       "or give another --out"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -126,6 +131,8 @@ TEST(DecompileCommand, WhatStopsIt) {
     EXPECT_EQ(r.err, "scengen: " + c.error + "\n");
   }
   EXPECT_FALSE(std::filesystem::exists(tmp / "back"));
+  EXPECT_EQ(read_file(tmp / "Prova_linea.txt"), crlf(testing::kTinyLine));
+  EXPECT_EQ(read_file(tmp / "Prova_R1-.txt"), crlf(testing::kTinyTrain));
 }
 
 }  // namespace
