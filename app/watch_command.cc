@@ -47,17 +47,6 @@ int count_of(const TrackModel& model, Severity severity) {
   return n;
 }
 
-std::string whole_file(const std::filesystem::path& path) {
-  std::string bytes;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    std::fclose(f);
-  }
-  return bytes;
-}
-
 // SIGINT and SIGTERM, blocked in this thread and every thread started after,
 // and read from a file descriptor instead. They stay blocked when it goes:
 // the watch ends then, and one taken but not read would end the program.
@@ -125,17 +114,15 @@ class WatchLoop {
     std::string page;
     if (compiled && c.result.end == CompileEnd::kWritten) {
       const std::filesystem::path dir = cl_.out_dir.value_or(".");
-      if (write_scenario_report(dir, names_.scenario_name, names_.train_code, cl_.output, &fault,
-                                &watched)) {
-        page = whole_file(page_);
-      }
+      write_scenario_report(dir, names_.scenario_name, names_.train_code, cl_.output, &fault,
+                            &watched, &page);
     }
     if (page.empty()) {
-      const std::string why =
-          !fault.empty()  ? fault
-          : fatal         ? "a final check stopped the compile: no data file was written"
-          : !stop.empty() ? stop
-                          : "the page " + page_.string() + " cannot be read back";
+      const std::string why = !fault.empty() ? fault
+                              : fatal
+                                  ? "a final check stopped the compile: no data file was written"
+                              : !stop.empty() ? stop
+                                              : "the compile wrote no data file to draw";
       page = html_diagnostics_page(names_.scenario_name + " " + names_.train_code, watched, why);
       std::string err;
       if (!replace_file(page_, page, &err) && fault.empty()) fault = err;

@@ -12,7 +12,7 @@ bool write_scenario_report(const std::filesystem::path& dir,
                            const std::optional<std::string>& scenario_name,
                            const std::optional<std::string>& train_code,
                            const std::optional<std::filesystem::path>& output, std::string* err,
-                           const WatchedPage* watched) {
+                           const WatchedPage* watched, std::string* page) {
   ScenarioFiles files;
   if (!find_scenario_files(dir, scenario_name, train_code, &files, err)) return false;
 
@@ -49,7 +49,10 @@ bool write_scenario_report(const std::filesystem::path& dir,
       return false;
     }
   }
-  return replace_file(target, html_report(view, drawn, sources, watched), err);
+  std::string html = html_report(view, drawn, sources, watched);
+  if (!replace_file(target, html, err)) return false;
+  if (page != nullptr) *page = std::move(html);
+  return true;
 }
 
 }  // namespace scengen

@@ -17,11 +17,11 @@ namespace scengen {
 // `output`, by default DIR/NAME_CODE.html. False, with *err naming the file
 // and the fault, when a compiled file cannot be read or decoded, when
 // `output` is one of them, or when the page cannot be written. `watched`:
-// see html_report().
+// see html_report(). `page`, when not null, gets the page as written.
 bool write_scenario_report(const std::filesystem::path& dir,
                            const std::optional<std::string>& scenario_name,
                            const std::optional<std::string>& train_code,
                            const std::optional<std::filesystem::path>& output, std::string* err,
-                           const WatchedPage* watched = nullptr);
+                           const WatchedPage* watched = nullptr, std::string* page = nullptr);
 
 }  // namespace scengen
