@@ -1,0 +1,3 @@
+#include "import/curve_fit.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "import/gpx_track.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "import/gradient_rows.h"
+
+#include <gtest/gtest.h>

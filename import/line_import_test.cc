@@ -1,0 +1,3 @@
+#include "import/line_import.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "import/track_plane.h"
+
+#include <gtest/gtest.h>
