@@ -1,3 +1,101 @@
 #include "import/curve_fit.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "scenario/line_text.h"
+#include "test/plan_track.h"
+
+namespace scengen {
+
+namespace {
+
+std::string rows_of(const std::vector<CurveRecord>& curves) {
+  std::string out;
+  for (const CurveRecord& c : curves) {
+    out += c.keyword() + " " + std::to_string(c.start) + " " + std::to_string(c.length) + "\n";
+  }
+  return out;
+}
+
+using testing::draw_plan;
+using testing::plane_track_of;
+
+CurveRecord row(int64_t start, int64_t length, int curve_class, bool left) {
+  CurveRecord c;
+  c.start = start;
+  c.length = length;
+  c.curve_class = curve_class;
+  c.left = left;
+  return c;
+}
+
+// A track drawn from a plan gives back its rows exactly: one curve of each
+// class and side between two straights, and a straight line, with points
+// every metre and every 10 m.
+TEST(CurveFit, ATrackDrawnFromRowsGivesThemBack) {
+  std::vector<std::vector<CurveRecord>> cases = {{}};
+  for (int c = 1; c <= 6; ++c) {
+    for (bool left : {false, true}) cases.push_back({row(700, 400, c, left)});
+  }
+  for (const auto& curves : cases) {
+    for (int every : {1, 10}) {
+      SCOPED_TRACE((curves.empty() ? "straight" : curves[0].keyword()) + " every " +
+                   std::to_string(every));
+      const CurveFit fit = fit_curves(plane_track_of(draw_plan(curves, 2000), {}, every));
+      EXPECT_EQ(rows_of(fit.curves), rows_of(curves));
+      EXPECT_EQ(fit.route_length, 2000);
+    }
+  }
+}
+
+// The carried line's curve and gradient rows, read from its text.
+std::vector<CurveRecord> carried_curves() {
+  std::vector<CurveRecord> curves;
+  for (const std::string& line : line_text()) {
+    if (line.rfind("curva", 0) != 0) continue;
+    CurveRecord c;
+    char side = 0;
+    int curve_class = 0;
+    long long start = 0, length = 0;
+    if (std::sscanf(line.c_str(), "curva%c%d, %lld , %lld", &side, &curve_class, &start, &length) ==
+        4) {
+      c.start = start;
+      c.length = length;
+      c.curve_class = curve_class;
+      c.left = side == 's';
+      curves.push_back(c);
+    }
+  }
+  return curves;
+}
+
+// The largest distance, metre by metre, between two plans.
+double largest_gap(const testing::DrawnPlan& a, const testing::DrawnPlan& b) {
+  double gap = 0;
+  for (size_t m = 0; m < std::min(a.x.size(), b.x.size()); ++m) {
+    gap = std::max(gap, std::hypot(a.x[m] - b.x[m], a.y[m] - b.y[m]));
+  }
+  return gap;
+}
+
+// The carried line's plan as a track: the plan drawn from the fitted rows
+// stays within 5 m of it at every metre, with a point every metre or every
+// 10 m.
+TEST(CurveFit, TheCarriedLineComesBackWithin5m) {
+  const std::vector<CurveRecord> carried = carried_curves();
+  ASSERT_EQ(carried.size(), 162u);
+  const testing::DrawnPlan plan = draw_plan(carried, 96000);
+  for (int every : {1, 10}) {
+    SCOPED_TRACE(every);
+    const CurveFit fit = fit_curves(plane_track_of(plan, {}, every));
+    EXPECT_EQ(fit.route_length, 96000);
+    EXPECT_LE(largest_gap(draw_plan(fit.curves, fit.route_length), plan), 5.0);
+    EXPECT_EQ(rows_of(fit.curves), rows_of(carried));
+  }
+}
+
+}  // namespace
+}  // namespace scengen

@@ -1,10 +1,60 @@
 #include "import/gradient_rows.h"
 
-namespace scengen {
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 
-std::vector<GradientRow> gradient_rows(const std::vector<double>&, const std::vector<double>&,
-                                       int64_t) {
-  return {};
+namespace scengen {
+namespace {
+
+// The height at route metre `r`, between the points around it; before the
+// first and after the last, theirs.
+class Heights {
+ public:
+  Heights(const std::vector<double>& route_metre, const std::vector<double>& ele) {
+    // Points at the same route metre count as one, their mean height.
+    for (size_t j = 0; j < route_metre.size();) {
+      size_t k = j;
+      double sum = 0;
+      while (k < route_metre.size() && route_metre[k] == route_metre[j]) sum += ele[k++];
+      at_.push_back(route_metre[j]);
+      height_.push_back(sum / static_cast<double>(k - j));
+      j = k;
+    }
+  }
+
+  double operator()(double r) const {
+    const auto it = std::upper_bound(at_.begin(), at_.end(), r);
+    if (it == at_.begin()) return height_.front();
+    if (it == at_.end()) return height_.back();
+    const auto i = static_cast<size_t>(it - at_.begin());
+    const double t = (r - at_[i - 1]) / (at_[i] - at_[i - 1]);
+    return height_[i - 1] + t * (height_[i] - height_[i - 1]);
+  }
+
+ private:
+  std::vector<double> at_;
+  std::vector<double> height_;
+};
+
+}  // namespace
+
+std::vector<GradientRow> gradient_rows(const std::vector<double>& route_metre,
+                                       const std::vector<double>& ele, int64_t route_length) {
+  std::vector<GradientRow> rows;
+  if (route_metre.empty() || route_metre.size() != ele.size()) return rows;
+  const Heights height(route_metre, ele);
+  int64_t previous = 0;
+  for (int64_t start = 0; start < route_length; start += 50) {
+    const int64_t end = std::min(start + 50, route_length);
+    const double rise = height(static_cast<double>(end)) - height(static_cast<double>(start));
+    const auto per_mille =
+        static_cast<int64_t>(std::nearbyint(rise * 1000 / static_cast<double>(end - start)));
+    if (per_mille == previous) continue;
+    rows.push_back({start, per_mille});
+    previous = per_mille;
+  }
+  return rows;
 }
 
 }  // namespace scengen
