@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
+#include <utility>
 
 #include "scenario/line_text.h"
 #include "test/plan_track.h"
@@ -94,6 +96,59 @@ TEST(CurveFit, TheCarriedLineComesBackWithin5m) {
     EXPECT_EQ(fit.route_length, 96000);
     EXPECT_LE(largest_gap(draw_plan(fit.curves, fit.route_length), plan), 5.0);
     EXPECT_EQ(rows_of(fit.curves), rows_of(carried));
+  }
+}
+
+// The largest distance from a metre of one plan to the other plan, either
+// way: how far apart the two lines are drawn, wherever their route metres
+// fall.
+double largest_distance(const testing::DrawnPlan& a, const testing::DrawnPlan& b) {
+  double gap = 0;
+  for (const auto& [p, q] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+    size_t h = 0;
+    for (size_t m = 0; m < p->x.size(); ++m) {
+      auto d2 = [&](size_t i) {
+        const double dx = p->x[m] - q->x[i];
+        const double dy = p->y[m] - q->y[i];
+        return dx * dx + dy * dy;
+      };
+      while (h + 1 < q->x.size() && d2(h + 1) <= d2(h)) ++h;
+      while (h > 0 && d2(h - 1) < d2(h)) --h;
+      gap = std::max(gap, std::sqrt(d2(h)));
+    }
+  }
+  return gap;
+}
+
+// The carried line's plan with every point scattered by 3 m (a normal
+// scatter in each coordinate), a point every metre or every 10 m: the plan
+// drawn from the fitted rows stays within 30 m of the carried one, turned as
+// the fit turned the track to start along coordinate 1 (the start's heading,
+// from scattered points, is off by a little), and no curve row is shorter
+// than 50 m. The route is longer than the carried one by under 1 %: the
+// fitted classes lengthen the steps less.
+TEST(CurveFit, AScatteredTrackStaysWithin30mInRowsOf50mOrMore) {
+  const testing::DrawnPlan carried = draw_plan(carried_curves(), 96000);
+  for (int every : {1, 10}) {
+    SCOPED_TRACE(every);
+    PlaneTrack track = plane_track_of(carried, {}, every);
+    std::mt19937 random(7);
+    std::normal_distribution<double> scatter(0, 3);
+    for (size_t i = 0; i < track.east.size(); ++i) {
+      track.east[i] += scatter(random);
+      track.north[i] += scatter(random);
+    }
+    const CurveFit fit = fit_curves(track);
+    testing::DrawnPlan turned = carried;
+    const double c = std::cos(fit.heading);
+    const double s = std::sin(fit.heading);
+    for (size_t m = 0; m < turned.x.size(); ++m) {
+      turned.x[m] = carried.x[m] * c - carried.y[m] * s;
+      turned.y[m] = carried.x[m] * s + carried.y[m] * c;
+    }
+    EXPECT_LE(largest_distance(draw_plan(fit.curves, fit.route_length), turned), 30.0);
+    EXPECT_NEAR(static_cast<double>(fit.route_length), 96000, 960);
+    for (const CurveRecord& r : fit.curves) EXPECT_GE(r.length, 50) << rows_of({r});
   }
 }
 
