@@ -241,20 +241,51 @@ class EndsFit {
         line_.distance2(pen.x1, pen.y1, &hint);
       }
     }
-    // Second sweep.
-    pen = PlanPen();
-    hint = 0;
-    for (size_t b = 0; b + 1 < route.size(); ++b) {
-      move_end(&route, b, pen, hint, 0);
-      for (int64_t m = 0; m < route[b].length; ++m) {
-        pen.step(curvature_of(route[b].curve));
-        line_.distance2(pen.x1, pen.y1, &hint);
+    sweep(&route);
+    // A curve row still shorter than 50 m takes the next gentler class for
+    // as many metres as turn as much, and the ends move once more; only a
+    // class 6 row under 34 m, which class 5 would not make 50 m long, stays.
+    bool softened = false;
+    for (size_t b = 0; b < route.size(); ++b) {
+      RouteRun& r = route[b];
+      while (r.curve != 0 && std::abs(r.curve) > 1 && r.length < kShortestRow) {
+        const int gentler = std::abs(r.curve) - 1;
+        const auto length = static_cast<int64_t>(
+            std::llround(static_cast<double>(r.length) * curvature_of(std::abs(r.curve)) /
+                         curvature_of(gentler)));
+        if (length < kShortestRow && std::abs(r.curve) == 6) break;
+        // The metres it gains come from the run after it, or before it.
+        RouteRun* from =
+            b + 1 < route.size() && route[b + 1].length > length - r.length + 1
+                ? &route[b + 1]
+                : (b > 0 && route[b - 1].length > length - r.length + 1 ? &route[b - 1] : nullptr);
+        if (from == nullptr) break;
+        from->length -= length - r.length;
+        r.length = length;
+        r.curve = r.curve > 0 ? gentler : -gentler;
+        r.shortest = std::min(length, kShortestRow);
+        softened = true;
       }
     }
+    if (softened) sweep(&route);
     return route;
   }
 
  private:
+  // Each end moved once more, from the start, every curve row keeping the
+  // metres it must.
+  void sweep(std::vector<RouteRun>* route) {
+    PlanPen pen;
+    size_t hint = 0;
+    for (size_t b = 0; b + 1 < route->size(); ++b) {
+      move_end(route, b, pen, hint, 0);
+      for (int64_t m = 0; m < (*route)[b].length; ++m) {
+        pen.step(curvature_of((*route)[b].curve));
+        line_.distance2(pen.x1, pen.y1, &hint);
+      }
+    }
+  }
+
   // The end between runs b and b + 1 moved, the plan standing at run b's
   // start.
   void move_end(std::vector<RouteRun>* runs, size_t b, const PlanPen& pen, size_t hint,
