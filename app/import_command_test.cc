@@ -49,13 +49,13 @@ std::string gpx_of(const std::vector<TrackPoint>& points) {
   return gpx + "</trkseg></trk></gpx>\n";
 }
 
-// Two kilometres out of Valdrena, straight on and then round a bend,
-// climbing, a point every 100 m.
+// Two kilometres out of Valdrena, straight on and then round a bend of
+// 1000 m radius, climbing, a point every 100 m.
 std::vector<TrackPoint> valdrena() {
   std::vector<TrackPoint> points;
   for (int i = 0; i <= 20; ++i) {
-    const double east = i <= 10 ? 100.0 * i : 1000 + 400 * std::sin((i - 10) / 4.0);
-    const double north = i <= 10 ? 0 : 400 * (1 - std::cos((i - 10) / 4.0));
+    const double east = i <= 10 ? 100.0 * i : 1000 + 1000 * std::sin((i - 10) / 10.0);
+    const double north = i <= 10 ? 0 : 1000 * (1 - std::cos((i - 10) / 10.0));
     TrackPoint p = point_of_plane(45.5, 9.25, east, north);
     p.ele = 250 + 1.5 * i;
     points.push_back(p);
