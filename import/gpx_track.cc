@@ -287,7 +287,10 @@ std::optional<std::vector<TrackPoint>> read_gpx(const std::string& bytes, const 
   *owner.parser->sax = gpx_handler();
   owner.parser->userData = &read;
   // No network and no external DTD: nothing is fetched. Entities are not
-  // substituted, and a DTD is refused above before any is declared.
+  // substituted, and a DTD is refused above before any is declared. No
+  // XML_PARSE_HUGE either: a document read from memory may be as long as it
+  // likes without it (only a single text or name is held to 10 MB), and it
+  // would lift the guard against entities that grow without bound too.
   xmlCtxtUseOptions(owner.parser, XML_PARSE_NONET);
   xmlParseDocument(owner.parser);
   if (read.refusal.empty() && !owner.parser->wellFormed) {
