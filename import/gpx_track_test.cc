@@ -136,6 +136,9 @@ TEST(GpxTrack, RefusesWhatIsNoGpxOrHasAnUnreadablePoint) {
        "trkseg"},
       {point + "<trkpt lat=\"45\" lon=\"9\"/>\n</trkseg></trk>\n",
        "Valdrena.gpx:6: not well-formed XML: Premature end of data in tag gpx line 2"},
+      // An error libxml2 reads on after: the next element stops it.
+      {point + "<trkpt lat=\"45\" lon=\"9\"><x:ele>1</x:ele><ele>2</ele></trkpt>" + end,
+       "Valdrena.gpx:4: not well-formed XML: Namespace prefix x on ele is not defined"},
       {point + "<trkpt lat=\"45\" lon=\"9\"><ele>&metri;</ele></trkpt>" + end,
        "Valdrena.gpx:4: not well-formed XML: Entity 'metri' not defined"},
       {point + "<trkpt lat=\"45\" lon=\"9\"><name>Pi\xe8velunga</name></trkpt>" + end,
