@@ -30,7 +30,9 @@ enum class OptionId {
   kOutput,
   kStdio,
   kPort,
-  kNoServe
+  kNoServe,
+  kFrom,
+  kTo
 };
 
 struct Option {
@@ -44,13 +46,15 @@ struct Option {
 constexpr Option kOptions[] = {
     {"--out", OptionId::kOut, "DIR",
      bit(Action::kRun) | bit(Action::kTexts) | bit(Action::kCompile) | bit(Action::kWatch) |
-         bit(Action::kDecompile),
+         bit(Action::kDecompile) | bit(Action::kImport),
      "write into DIR (created if missing); the run and texts default to the folder that holds "
-     "the program, compile, decompile and watch to the working folder"},
+     "the program, compile, decompile, import and watch to the working folder"},
     {"--scenario", OptionId::kScenario, "NAME",
-     bit(Action::kCompile) | bit(Action::kReport) | bit(Action::kWatch) | bit(Action::kDecompile),
+     bit(Action::kCompile) | bit(Action::kReport) | bit(Action::kWatch) | bit(Action::kDecompile) |
+         bit(Action::kImport),
      "scenario name for the file names; compile, watch: default NAME of LINE_TEXT named "
-     "NAME_linea.txt; report, decompile: the scenario to read when DIR holds more than one"},
+     "NAME_linea.txt; report, decompile: the scenario to read when DIR holds more than one; "
+     "import: default NAME of TRACK.gpx named NAME.gpx"},
     {"--train", OptionId::kTrain, "CODE",
      bit(Action::kCompile) | bit(Action::kReport) | bit(Action::kWatch) | bit(Action::kDecompile),
      "train code for the file names; compile, watch: default CODE of TRAIN_TEXT named "
@@ -80,6 +84,10 @@ constexpr Option kOptions[] = {
      "watch: only write the page file; open no port"},
     {"--stdio", OptionId::kStdio, nullptr, bit(Action::kLsp),
      "speak over stdin and stdout, the server's only way; taken for the editors that pass it"},
+    {"--from", OptionId::kFrom, "KM", bit(Action::kImport),
+     "import: start the line KM kilometres along the track, on the ground (default: its start)"},
+    {"--to", OptionId::kTo, "KM", bit(Action::kImport),
+     "import: end the line KM kilometres along the track (default: its end)"},
 };
 
 const char* subcommand_name(Action a) {
@@ -96,6 +104,19 @@ std::optional<int64_t> whole_number(const std::string& value, int64_t min, int64
   auto [ptr, ec] = std::from_chars(value.data(), end, n);
   if (value.empty() || ec != std::errc() || ptr != end || n < min || n > max) return std::nullopt;
   return n;
+}
+
+// `value` as decimal kilometres, 0 or more: "12", "12.5", ".5"; nullopt
+// for anything else, a sign, an exponent or a comma included.
+std::optional<double> kilometres(const std::string& value) {
+  double km = 0;
+  const char* end = value.data() + value.size();
+  auto [ptr, ec] = std::from_chars(value.data(), end, km, std::chars_format::fixed);
+  if (value.empty() || ec != std::errc() || ptr != end || !(km >= 0) ||
+      value.find_first_not_of("0123456789.") != std::string::npos) {
+    return std::nullopt;
+  }
+  return km;
 }
 
 bool take_value(const Option& o, const std::string& value, CommandLine* cl, std::string* err) {
@@ -158,6 +179,17 @@ bool take_value(const Option& o, const std::string& value, CommandLine* cl, std:
       }
       return once(cl->port, static_cast<int>(*n));
     }
+    case OptionId::kFrom:
+    case OptionId::kTo: {
+      const std::optional<double> km = kilometres(value);
+      if (!km) {
+        *err = std::string(o.name) +
+               " needs kilometres along the track, a decimal number such as 12.5, not '" + value +
+               "'";
+        return false;
+      }
+      return once(o.id == OptionId::kFrom ? cl->from_km : cl->to_km, *km);
+    }
     case OptionId::kNoWarn:
       // Given as often as there are kinds to silence: no "given twice".
       if (value.empty()) {
@@ -218,7 +250,7 @@ bool check_inputs(const CommandLine& cl, std::string* err) {
   const std::size_t most = pair ? 2
                            : cl.action == Action::kDump || cl.action == Action::kReport ||
                                    cl.action == Action::kDecompile ||
-                                   cl.action == Action::kReference
+                                   cl.action == Action::kImport || cl.action == Action::kReference
                                ? 1
                                : 0;
   const std::size_t wanted = cl.action == Action::kReference ? 0 : most;
@@ -232,7 +264,8 @@ bool check_inputs(const CommandLine& cl, std::string* err) {
            : cl.action == Action::kDump  ? "dump needs the FILE to decode"
            : cl.action == Action::kDecompile
                ? "decompile needs the DIR that holds the compiled files"
-               : "report needs the DIR that holds the compiled files";
+           : cl.action == Action::kImport ? "import needs the TRACK.gpx to read"
+                                          : "report needs the DIR that holds the compiled files";
     return false;
   }
   return true;
@@ -369,7 +402,8 @@ std::string help_text() {
       "     stderr; files written as far as the model allows)\n"
       "  2  the run stopped: usage error, a file that cannot be read or written, a\n"
       "     line without cells, or a fatal check; watch: a folder that cannot be\n"
-      "     watched or a port that cannot be had\n";
+      "     watched or a port that cannot be had; import: a GPX file that it\n"
+      "     refuses, or a line text of the name already there\n";
   return text;
 }
 

@@ -23,6 +23,7 @@ enum class Action {
   kDump,       // one compiled file, decoded
   kReport,     // one compiled scenario drawn as an HTML page
   kDecompile,  // one compiled scenario back to its two texts
+  kImport,     // a GPX track into a line text
   kLsp,        // the language server on stdin and stdout
   kWatch,      // compile, report and serve an author's texts again at each save
   kReference,  // `help [TOPIC]`: the reference of the texts
@@ -34,9 +35,9 @@ struct CommandLine {
   Action action = Action::kRun;
   std::optional<std::filesystem::path> out_dir;  // unset: the program's own folder
   // compile, watch: the line text and the train text; dump: the file; report: the
-  // folder; decompile: the folder; help: the topic, if any.
+  // folder; decompile: the folder; import: the GPX file; help: the topic, if any.
   std::vector<std::string> inputs;
-  std::optional<std::string> scenario_name;     // compile, report, decompile, watch --scenario
+  std::optional<std::string> scenario_name;     // compile, report, decompile, watch, import
   std::optional<std::string> train_code;        // compile, report, decompile, watch --train
   std::optional<std::filesystem::path> output;  // report, watch -o
   bool no_plan = false;                         // compile, watch --no-plan
@@ -49,6 +50,8 @@ struct CommandLine {
   std::optional<int64_t> every;                 // dump --every: metres between plan rows
   std::optional<int> port;                      // watch --port: the page's port
   bool no_serve = false;                        // watch --no-serve: the file only
+  std::optional<double> from_km;                // import --from: where the line starts
+  std::optional<double> to_km;                  // import --to: where it ends
 };
 
 // Parses the arguments after the program name. On a usage error returns false

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "compiler/warnings.h"
 
 namespace scengen {
@@ -93,6 +95,44 @@ TEST(CommandLine, CompileAndDumpTakeTheirInputsAndOptions) {
   ASSERT_TRUE(parse_command_line({"watch", "l.txt", "t.txt", "--no-serve"}, &cl, &err)) << err;
   EXPECT_TRUE(cl.no_serve);
   EXPECT_FALSE(cl.port.has_value());
+
+  ASSERT_TRUE(parse_command_line(
+      {"import", "Valdrena.gpx", "--scenario", "V", "--out", "o", "--from", "12.5", "--to=40"}, &cl,
+      &err))
+      << err;
+  EXPECT_EQ(cl.action, Action::kImport);
+  EXPECT_EQ(cl.inputs, (std::vector<std::string>{"Valdrena.gpx"}));
+  EXPECT_EQ(cl.scenario_name, "V");
+  EXPECT_EQ(cl.out_dir, "o");
+  EXPECT_EQ(cl.from_km, 12.5);
+  EXPECT_EQ(cl.to_km, 40);
+}
+
+// Kilometres are decimal numbers, 0 or more, with a point if any: a
+// comma, a sign or an exponent is a mistake to say, not a number to guess.
+TEST(CommandLine, FromAndToTakeDecimalKilometres) {
+  const struct {
+    std::string value;
+    std::optional<double> km;  // nullopt: refused
+  } cases[] = {
+      {"0", 0},   {"12", 12},    {"12.5", 12.5}, {".5", 0.5},  {"7.", 7},   {"1,5", {}},
+      {"-1", {}}, {"+1", {}},    {"1e3", {}},    {"inf", {}},  {"nan", {}}, {"", {}},
+      {".", {}},  {"1.2.3", {}}, {" 1", {}},     {"0x10", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    CommandLine cl;
+    std::string err;
+    const bool parsed = parse_command_line({"import", "a.gpx", "--from", c.value}, &cl, &err);
+    EXPECT_EQ(parsed, c.km.has_value());
+    if (parsed) {
+      EXPECT_EQ(cl.from_km, c.km);
+    } else {
+      EXPECT_EQ(err,
+                "--from needs kilometres along the track, a decimal number such as 12.5, not '" +
+                    c.value + "'");
+    }
+  }
 }
 
 TEST(CommandLine, CompileTakesTheWarningOptions) {
@@ -172,7 +212,13 @@ TEST(CommandLine, UsageErrors) {
        "option '--no-plan' does not go with texts (it is for: compile, watch)"},
       {{"dump", "f", "--out", "o"},
        "option '--out' does not go with dump (it is for: the run, texts, compile, decompile, "
-       "watch)"},
+       "import, watch)"},
+      {{"import"}, "import needs the TRACK.gpx to read"},
+      {{"import", "a.gpx", "b.gpx"}, "unexpected argument 'b.gpx'"},
+      {{"import", "a.gpx", "--from"}, "--from needs KM"},
+      {{"import", "a.gpx", "--from", "1", "--from", "2"}, "--from given twice"},
+      {{"compile", "l", "t", "--to", "5"},
+       "option '--to' does not go with compile (it is for: import)"},
       {{"compile", "l", "t", "--all"}, "option '--all' does not go with compile (it is for: dump)"},
       {{"report"}, "report needs the DIR that holds the compiled files"},
       {{"report", "a", "b"}, "unexpected argument 'b'"},
@@ -222,13 +268,26 @@ TEST(CommandLine, HelpListsSubcommandsAndExitStatuses) {
   const std::string help = help_text();
   EXPECT_EQ(help.rfind("usage: scengen [SUBCOMMAND] [ARGUMENTS] [OPTIONS]\n", 0), 0u);
   for (const char* needle :
-       {"\n  scengen texts [--out DIR]\n", "\n  scengen compile LINE_TEXT TRAIN_TEXT [--out DIR]",
+       {"\n  scengen texts [--out DIR]\n",
+        "\n  scengen compile LINE_TEXT TRAIN_TEXT [--out DIR]",
         "\n  scengen dump FILE [--json] [--all] [--every N]\n",
         "\n  scengen report DIR [--scenario NAME] [--train CODE] [-o FILE]\n",
-        "\n  scengen watch LINE_TEXT TRAIN_TEXT [--out DIR]", "\n  --port N ", "\n  --no-serve ",
-        "\n  -o FILE ", "\n  --out DIR ", "\n  --no-plan ", "\n  --every N ", "\n  --werror ",
-        "\n  --no-warn NAME ", "\n  --no-warnings ", "\n  0  the run completed",
-        "\n  1  the compile recorded errors", "\n  2  the run stopped"}) {
+        "\n  scengen watch LINE_TEXT TRAIN_TEXT [--out DIR]",
+        "\n  scengen import TRACK.gpx [--scenario NAME] [--out DIR] [--from KM]",
+        "\n  --from KM ",
+        "\n  --to KM ",
+        "\n  --port N ",
+        "\n  --no-serve ",
+        "\n  -o FILE ",
+        "\n  --out DIR ",
+        "\n  --no-plan ",
+        "\n  --every N ",
+        "\n  --werror ",
+        "\n  --no-warn NAME ",
+        "\n  --no-warnings ",
+        "\n  0  the run completed",
+        "\n  1  the compile recorded errors",
+        "\n  2  the run stopped"}) {
     EXPECT_NE(help.find(needle), std::string::npos) << needle;
   }
   // Every name --no-warn takes, each on a line of its own with what it warns of.

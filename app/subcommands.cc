@@ -9,6 +9,7 @@
 #include "app/decompile_command.h"
 #include "app/dump_command.h"
 #include "app/executable_path.h"
+#include "app/import_command.h"
 #include "app/reference.h"
 #include "app/report_command.h"
 #include "app/run_sequence.h"
@@ -74,6 +75,12 @@ CommandResult run_decompile(const CommandLine& cl, const char*) {
   return {status, ""};
 }
 
+// `import`: the summary on stdout, the fit's warnings on stderr.
+CommandResult run_import(const CommandLine& cl, const char*) {
+  std::string err;
+  return import_command(cl, std::cout, std::cerr, &err) ? CommandResult{} : stopped(err);
+}
+
 // `lsp`: the server on stdin and stdout. An editor that goes away closes
 // the pipe; the write fails and the server ends, rather than a signal
 // ending it.
@@ -111,6 +118,10 @@ constexpr Subcommand kSubcommands[] = {
      "that compile to the same three files byte for byte (with --no-plan when DIR has no line "
      "plan)",
      run_decompile},
+    {"import", Action::kImport, "TRACK.gpx [--scenario NAME] [--out DIR] [--from KM] [--to KM]",
+     "write a line text, NAME_linea.txt, whose curves and gradients follow the first track (or "
+     "route) of a GPX file, or the part of it between --from and --to kilometres along it",
+     run_import},
     {"watch", Action::kWatch,
      "LINE_TEXT TRAIN_TEXT [--out DIR] [--scenario NAME] [--train CODE] [--no-plan] [-o FILE] "
      "[--port N] [--no-serve]",

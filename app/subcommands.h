@@ -3,12 +3,13 @@
 // app/: what a run and the command line need. The subcommands in one table
 // (below), the parsing of the command line, the run sequence with the
 // text-writing pattern and the carried texts' writers, the console, the
-// program's folder and the file names, the thin `compile`, `dump` and
-// `report` commands that take their options and call the rooms below, the
-// `watch` loop that ties compile, report and the served page together, and
-// `help` with the manual pages it makes from the tables below, its words
-// wrapped as --help wraps its own. It may use lsp/, watch/, report/, inspect/,
-// output/, compiler/ and scenario/; nothing uses it.
+// program's folder and the file names, the thin `compile`, `dump`,
+// `report`, `decompile` and `import` commands that take their options and
+// call the rooms below, the `watch` loop that ties compile, report and the
+// served page together, and `help` with the manual pages it makes from the
+// tables below, its words wrapped as --help wraps its own. It may use lsp/,
+// watch/, import/, decompile/, report/, inspect/, output/, compiler/ and
+// scenario/; nothing uses it.
 //
 // Every way to start the program is one row of the table: its name, its
 // synopsis, the help text --help prints for it and the function that runs

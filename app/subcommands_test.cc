@@ -29,16 +29,17 @@ TEST(Subcommands, EachRowIsHelpedParsedAndRun) {
       std::vector<std::string> args = {s.name, "x", "y"};
       args.resize(s.action == Action::kCompile || s.action == Action::kWatch ? 3
                   : s.action == Action::kDump || s.action == Action::kReport ||
-                          s.action == Action::kDecompile
+                          s.action == Action::kDecompile || s.action == Action::kImport
                       ? 2
                       : 1);
       ASSERT_TRUE(parse_command_line(args, &cl, &err)) << err;
       EXPECT_EQ(cl.action, s.action);
     }
   }
-  EXPECT_EQ(actions, (std::set<Action>{Action::kRun, Action::kTexts, Action::kCompile,
-                                       Action::kDump, Action::kReport, Action::kDecompile,
-                                       Action::kLsp, Action::kWatch, Action::kReference}));
+  EXPECT_EQ(actions,
+            (std::set<Action>{Action::kRun, Action::kTexts, Action::kCompile, Action::kDump,
+                              Action::kReport, Action::kDecompile, Action::kImport, Action::kLsp,
+                              Action::kWatch, Action::kReference}));
   EXPECT_EQ(subcommand_of(Action::kHelp), nullptr);
   EXPECT_EQ(subcommand_of(Action::kVersion), nullptr);
 }

@@ -7,7 +7,8 @@
 #      below; --version names this version and a commit of this checkout;
 #   2. cpack -G DEB, then dpkg -i into a temporary root: the same files
 #      under /usr, the dependencies computed from what the program links
-#      (libc6, libcpp-httplib0.11, libgcc-s1, libstdc++6 and nothing else),
+#      (libc6, libcpp-httplib0.11, libgcc-s1, libgeographiclib23, libstdc++6,
+#      libxml2 and nothing else),
 #      and the program runs.
 # The manual page renders without a warning from groff -man -ww.
 #
@@ -71,8 +72,8 @@ check_manual() {
     printf '%s\n' "$text" | grep -qx "$heading" || fail "$where: the manual page has no $heading"
   done
   # Every subcommand and option that --help lists is in the page.
-  for word in texts compile dump report help --out --scenario --train --no-plan --json --werror \
-    --no-warn --no-warnings --max-errors --all --every -o --help --version; do
+  for word in texts compile dump report import help --out --scenario --train --no-plan --json \
+    --werror --no-warn --no-warnings --max-errors --all --every -o --from --to --help --version; do
     printf '%s\n' "$text" | grep -q -- "$word" || fail "$where: the manual page never names $word"
   done
   head -n 1 "$page" | grep -q "\"scengen $version\"" ||
@@ -100,7 +101,8 @@ else
   expect_eq "the package's version" "$(dpkg-deb -f "$deb" Version)" "$version"
   # Names only: the versions are those of the machine that built it.
   depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort | tr '\n' ' ')
-  expect_eq "the package's dependencies" "$depends" "libc6 libcpp-httplib0.11 libgcc-s1 libstdc++6 "
+  expect_eq "the package's dependencies" "$depends" \
+    "libc6 libcpp-httplib0.11 libgcc-s1 libgeographiclib23 libstdc++6 libxml2 "
   root="$tmp/root"
   mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
   : >"$root/var/lib/dpkg/status"
