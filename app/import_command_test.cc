@@ -126,15 +126,15 @@ TEST(ImportCommand, WhatStopsIt) {
        "Rotto.gpx:24: not well-formed XML: Opening and ending tag mismatch: trkpt line 3 and "
        "trkseg"},
       {"import Mappa.gpx", "Mappa.gpx: not a GPX file: its root element is <kml>"},
-      {"import Punto.gpx", "a track needs two points at least; this one has 1"},
+      {"import Punto.gpx", "Punto.gpx: a track needs two points at least; this one has 1"},
       {"import Salto.gpx",
-       "point 3 lies 1503 m from the one before: more than 1000 m, a gap in the track"},
-      {"import Lunga.gpx", "the track is 1157.7 km long: a line takes at most 1000 km"},
+       "Salto.gpx: point 3 lies 1503 m from the one before: more than 1000 m, a gap in the track"},
+      {"import Lunga.gpx", "Lunga.gpx: the track is 1157.7 km long: a line takes at most 1000 km"},
       {"import Lunga.gpx --from 100 --to 1101.5",
-       "the part from 100 to 1101.5 km is 1001.5 km long: a line takes at most 1000 "
+       "Lunga.gpx: the part from 100 to 1101.5 km is 1001.5 km long: a line takes at most 1000 "
        "km"},
       {"import Valdrena.gpx --from 2.5",
-       "--from 2.5 km is not before the track's end: the track is 2.0 km long"},
+       "Valdrena.gpx: --from 2.5 km is not before the track's end: the track is 2.0 km long"},
       {"import Valdrena.gpx --scenario Pievelunga",
        "the text ./Pievelunga_linea.txt is there already, and import replaces no text: remove it "
        "or give another --out or --scenario"},

@@ -38,8 +38,9 @@ struct Node {
 
 class Runs {
  public:
-  Runs(const std::vector<double>& curvature, int64_t blur, double straight_below)
+  Runs(const std::vector<double>& curvature, int64_t blur, double straight_below, bool scattered)
       : blur_(blur),
+        scattered_(scattered),
         turn_to_lose_(std::max(kTurnToLose, straight_below * static_cast<double>(blur))),
         turn_(curvature.size() + 1, 0) {
     for (size_t i = 0; i < curvature.size(); ++i) turn_[i + 1] = turn_[i] + curvature[i];
@@ -158,21 +159,25 @@ class Runs {
       r.kept_short = true;
       return;
     }
-    // A class of its own: the sharpest that turns as much over 50 m or
-    // more (45 m, made 50), for as many metres as that takes; class 6 over
-    // less where even it cannot. The turn counts what the smoothing spread
-    // into the neighbours' metres beside it, beyond their own class.
+    // A class of its own. The turn counts what the smoothing spread into
+    // the neighbours' metres beside it, beyond their own class.
     const double whole = t + beyond_class(a, r.first - blur_, r.first) +
                          beyond_class(b, r.first + r.length, r.first + r.length + blur_);
-    int curve = 6;
-    while (curve > 1 && std::abs(whole) / curvature_of(curve) < 0.9 * kShortestRow) {
-      --curve;
-    }
-    int64_t wanted = std::max<int64_t>(1, std::llround(std::abs(whole) / curvature_of(curve)));
-    if (curve == 6 && wanted < kShortestRow) {
-      r.kept_short = true;
+    int curve = 0;
+    int64_t wanted = 0;
+    if (!scattered_) {
+      // A clean track has a curve this short: the class nearest its
+      // curvature, for as many metres as turn as much.
+      curve = std::max(1, std::abs(nearest_curve(whole / len)));
+      wanted = std::max<int64_t>(1, std::llround(std::abs(whole) / curvature_of(curve)));
+      r.kept_short = wanted < kShortestRow;
     } else {
-      wanted = std::max(wanted, kShortestRow);
+      // A scattered track's short run is the smoothing's: the sharpest
+      // class that turns as much over 50 m or more (45 m, made 50), for as
+      // many metres as that takes; class 1 where even it would not.
+      curve = 6;
+      while (curve > 1 && std::abs(whole) / curvature_of(curve) < 0.9 * kShortestRow) --curve;
+      wanted = std::max<int64_t>(kShortestRow, std::llround(std::abs(whole) / curvature_of(curve)));
     }
     r.curve = whole > 0 ? curve : -curve;
     resize(id, wanted);
@@ -259,6 +264,7 @@ class Runs {
   }
 
   int64_t blur_;
+  bool scattered_;
   double turn_to_lose_;
   std::vector<double> turn_;
   std::vector<Node> nodes_;
@@ -285,8 +291,8 @@ int nearest_curve(double k) {
 }
 
 std::vector<CurvatureRun> curvature_runs(const std::vector<double>& curvature, int64_t blur,
-                                         double straight_below) {
-  Runs runs(curvature, blur, straight_below);
+                                         double straight_below, bool scattered) {
+  Runs runs(curvature, blur, straight_below, scattered);
   runs.settle();
   return runs.runs();
 }

@@ -3,17 +3,19 @@
 // A track's curvature, metre by metre, told as runs of the compiler's
 // curvature classes: straight, or one of the six classes to either side.
 //
-// Each metre first takes the class nearest to its curvature, or straight. Then, shortest
-// first, a run shorter than 50 m gives its metres to its two neighbours, the
-// first ones to the run before it and the rest to the run after it, split
-// where their classes turn as much as it did; that is how the metres where
-// a smoothed curve sweeps from one class to the next go. Where that would
-// lose more turn than 0.005 rad (the gentlest class's over 50 m; on a
-// scattered track, what its wavering curvature turns over the smoothing's
-// width, if more), the run
-// keeps a class of its own: the sharpest one that turns as much over 50 m or
-// more, for as many metres as it takes; only a turn that even class 6 makes
-// in less than 50 m stays shorter, as the track really turns that sharply.
+// Each metre first takes the class nearest to its curvature, or straight.
+// Then, shortest first, a run shorter than 50 m gives its metres to its two
+// neighbours, the first ones to the run before it and the rest to the run
+// after it, split where their classes turn as much as it did; that is how
+// the metres where a smoothed curve sweeps from one class to the next go.
+// Where that would lose more turn than 0.005 rad (the gentlest class's over
+// 50 m; on a scattered track, what its wavering curvature turns over the
+// smoothing's width, if more), the run keeps a class of its own:
+//   - on a clean track, the class nearest its curvature, for as many metres
+//     as turn as much: the track really turns that sharply, and the row may
+//     be shorter than 50 m;
+//   - on a scattered track, where a short run is the smoothing's, the
+//     sharpest class that turns as much over 50 m or more.
 // A straight run of 10 m or more is a straight of the track and stays; so
 // does a shorter one between curves whose turns its metres cannot share.
 
@@ -42,8 +44,8 @@ int nearest_curve(double k);
 // metres the smoothing spreads a change of curvature to either side. A
 // metre whose curvature is under `straight_below` is straight, whatever
 // class is nearest: a scattered track's curvature wavers that much on a
-// straight.
+// straight. `scattered`: the track's points scatter about the line.
 std::vector<CurvatureRun> curvature_runs(const std::vector<double>& curvature, int64_t blur,
-                                         double straight_below);
+                                         double straight_below, bool scattered);
 
 }  // namespace scengen

@@ -242,18 +242,17 @@ class EndsFit {
       }
     }
     sweep(&route);
-    // A curve row still shorter than 50 m takes the next gentler class for
-    // as many metres as turn as much, and the ends move once more; only a
-    // class 6 row under 34 m, which class 5 would not make 50 m long, stays.
+    // A curve row still shorter than 50 m that the track does not have
+    // takes the next gentler class for as many metres as turn as much, and
+    // the ends move once more.
     bool softened = false;
     for (size_t b = 0; b < route.size(); ++b) {
       RouteRun& r = route[b];
-      while (r.curve != 0 && std::abs(r.curve) > 1 && r.length < kShortestRow) {
+      while (r.curve != 0 && !r.kept_short && std::abs(r.curve) > 1 && r.length < kShortestRow) {
         const int gentler = std::abs(r.curve) - 1;
         const auto length = static_cast<int64_t>(
             std::llround(static_cast<double>(r.length) * curvature_of(std::abs(r.curve)) /
                          curvature_of(gentler)));
-        if (length < kShortestRow && std::abs(r.curve) == 6) break;
         // The metres it gains come from the run after it, or before it.
         RouteRun* from =
             b + 1 < route.size() && route[b + 1].length > length - r.length + 1
@@ -402,7 +401,8 @@ class EndsFit {
 CurveFit fit_curves(const PlaneTrack& track) {
   SmoothedTrack smooth = smooth_track(track.east, track.north);
   const auto blur = 2 * static_cast<int64_t>(smooth.half_window);
-  std::vector<CurvatureRun> runs = curvature_runs(smooth.curvature, blur, straight_below(smooth));
+  std::vector<CurvatureRun> runs =
+      curvature_runs(smooth.curvature, blur, straight_below(smooth), smooth.scatter >= kScattered);
   double heading = start_heading(smooth, runs);
   if (smooth.scatter >= kScattered) {
     heading = fitted_heading(track.east, track.north, track.ground, runs, heading);

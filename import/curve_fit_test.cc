@@ -35,13 +35,17 @@ CurveRecord row(int64_t start, int64_t length, int curve_class, bool left) {
 }
 
 // A track drawn from a plan gives back its rows exactly: one curve of each
-// class and side between two straights, and a straight line, with points
-// every metre and every 10 m.
+// class and side between two straights, a straight line, a curve shorter
+// than 50 m, two curves that meet, with points every metre and every 10 m.
 TEST(CurveFit, ATrackDrawnFromRowsGivesThemBack) {
   std::vector<std::vector<CurveRecord>> cases = {{}};
   for (int c = 1; c <= 6; ++c) {
     for (bool left : {false, true}) cases.push_back({row(700, 400, c, left)});
   }
+  // A curve shorter than 50 m, two classes that meet and an S.
+  cases.push_back({row(700, 30, 6, false)});
+  cases.push_back({row(700, 300, 4, true), row(1000, 200, 5, true)});
+  cases.push_back({row(700, 300, 5, false), row(1000, 300, 4, true)});
   for (const auto& curves : cases) {
     for (int every : {1, 10}) {
       SCOPED_TRACE((curves.empty() ? "straight" : curves[0].keyword()) + " every " +

@@ -163,6 +163,7 @@ std::optional<ImportedLine> import_line(const std::string& gpx_bytes, const Impo
   ImportedLine line;
   std::vector<GradientRow> gradients;
   if (track->ele.empty()) {
+    gradients.push_back({0, 0});
     line.warnings.push_back(options.file_name +
                             ": warning: the track has no heights (ele): one gradient of 0 "
                             "throughout");
@@ -184,7 +185,7 @@ std::optional<ImportedLine> import_line(const std::string& gpx_bytes, const Impo
   line.route_length = fit.route_length;
   line.ground_length = track->ground.back();
   line.curve_rows = static_cast<int64_t>(fit.curves.size());
-  line.gradient_rows = std::max<int64_t>(1, static_cast<int64_t>(gradients.size()));
+  line.gradient_rows = static_cast<int64_t>(gradients.size());
   if (!compiled_distance(line.line_text, fit, &line.largest_distance, err)) {
     *err = options.file_name + ": " + *err;
     return std::nullopt;
