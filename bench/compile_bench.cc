@@ -30,7 +30,13 @@
 //                     wait for the burst to end included; median_ms and
 //                     max_ms over 20 saves, each of which puts in or takes
 //                     out a misspelt keyword;
-//   WatchMaxLine      the same for the maximum line.
+//   WatchMaxLine      the same for the maximum line;
+//   ImportThousandKm  `scengen import` on a track of 999 km, a process: the
+//                     maximum line's plan, a point every 10 m placed on the
+//                     ellipsoid with its heights, read from a GPX file of
+//                     100,000 points, fitted, written; largest_m is the
+//                     largest distance between the compiled plan and the
+//                     track that the command reports.
 // The process runs report their peak memory (maximum resident set) as
 // peak_MB.
 
@@ -48,7 +54,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +74,7 @@
 #include "scenario/line_text.h"
 #include "scenario/train_text.h"
 #include "test/lsp_session.h"
+#include "test/plan_track.h"
 
 extern char** environ;
 
@@ -463,6 +472,73 @@ void WatchMaxLine(benchmark::State& state) {
 BENCHMARK(WatchMaxLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace
+
+// The maximum line's plan up to 999 km along it, with its heights from a
+// start at 400 m, as a GPX file of a point every 10 m around Colle Auro.
+bool write_thousand_km_track(const std::filesystem::path& file) {
+  TrackModel model;
+  model.scenario_name = "Massima";
+  model.train_code = "M1";
+  MemorySourceTexts texts(bench::max_line_text(), bench::max_train_text());
+  class NoOutputs : public CompiledOutputs {
+   public:
+    bool write(OutputKind, const ProduceBytes&, std::string*) override { return true; }
+  } outputs;
+  const int32_t j = 1;
+  memorizza_percorso(j, model, texts, outputs);
+  if (!model.diagnostics.empty()) return false;
+  testing::DrawnPlan plan;
+  std::vector<double> heights;
+  const auto last = static_cast<size_t>(model.plan_last_metre);
+  double along = 0, height = 400;
+  for (size_t m = 0; m + 2 <= last; ++m) {
+    const double x = model.track_plan[m].value;
+    const double y = model.track_plan[last + 1 + m].value;
+    if (m > 0) along += std::hypot(x - plan.x.back(), y - plan.y.back());
+    if (along > 999000) break;
+    if (m > 0) height += (model.cells[(m - 1) / 50].gradient - 100) / 1000.0;
+    plan.x.push_back(x);
+    plan.y.push_back(y);
+    heights.push_back(height);
+  }
+  std::ofstream out(file, std::ios::binary);
+  out << testing::gpx_of(plan, heights, 10, 46.2, 11.4);
+  return static_cast<bool>(out);
+}
+
+void ImportThousandKm(benchmark::State& state) {
+  const std::filesystem::path dir = temp_folder();
+  if (!write_thousand_km_track(dir / "Mille.gpx")) {
+    state.SkipWithError("the track could not be made");
+    return;
+  }
+  const std::filesystem::path text = dir / "Mille_linea.txt";
+  const std::string out = (dir / "summary.txt").string();
+  long peak_kb = 0;
+  for (auto _ : state) {
+    std::filesystem::remove(text);
+    const double start = wall_seconds();
+    const int status = run_process(
+        {"/bin/sh", "-c",
+         std::string("exec '") + SCENGEN_EXE + "' import '" + (dir / "Mille.gpx").string() +
+             "' --out '" + dir.string() + "' > '" + out + "'"},
+        &peak_kb);
+    state.SetIterationTime(wall_seconds() - start);
+    if (status != 0) {
+      state.SkipWithError("scengen import failed");
+      break;
+    }
+  }
+  // "...; the plan within 0.4 m of the track"
+  std::ifstream summary(out);
+  const std::string line((std::istreambuf_iterator<char>(summary)), {});
+  const size_t within = line.rfind("within ");
+  if (within != std::string::npos)
+    state.counters["largest_m"] = std::atof(line.c_str() + within + 7);
+  state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024;
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(ImportThousandKm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--max-line-once") == 0) {

@@ -401,8 +401,19 @@ class EndsFit {
 CurveFit fit_curves(const PlaneTrack& track) {
   SmoothedTrack smooth = smooth_track(track.east, track.north);
   const auto blur = 2 * static_cast<int64_t>(smooth.half_window);
+  // The classes are curvatures per route metre, and a route metre of the
+  // plan is a step that each curve metre before it lengthened: ln(step)
+  // grows by k * k / 2 a route metre, so by curvature^2 * step / 2 a metre
+  // of track. A track of the maximum line's curves has steps of 1.3 m by
+  // 200 km, where class 6 bends a metre of track by only 0.0023.
+  std::vector<double> route_curvature(smooth.curvature.size());
+  double step = 1;
+  for (size_t i = 0; i < route_curvature.size(); ++i) {
+    route_curvature[i] = smooth.curvature[i] * step;
+    step += smooth.curvature[i] * smooth.curvature[i] * step * step / 2;
+  }
   std::vector<CurvatureRun> runs =
-      curvature_runs(smooth.curvature, blur, straight_below(smooth), smooth.scatter >= kScattered);
+      curvature_runs(route_curvature, blur, straight_below(smooth), smooth.scatter >= kScattered);
   double heading = start_heading(smooth, runs);
   if (smooth.scatter >= kScattered) {
     heading = fitted_heading(track.east, track.north, track.ground, runs, heading);

@@ -22,6 +22,10 @@ namespace {
 constexpr int64_t kSteepestDown = -100;
 constexpr int64_t kSteepestUp = 155;
 
+// A plan further than this from the track is said, not only given in the
+// summary line: a logger's scatter keeps it within about 30 m.
+constexpr double kStrayWarned = 50;
+
 // Outputs that take nothing: the plan is read from the model.
 class NoOutputs : public CompiledOutputs {
  public:
@@ -189,6 +193,11 @@ std::optional<ImportedLine> import_line(const std::string& gpx_bytes, const Impo
   if (!compiled_distance(line.line_text, fit, &line.largest_distance, err)) {
     *err = options.file_name + ": " + *err;
     return std::nullopt;
+  }
+  if (line.largest_distance > kStrayWarned) {
+    line.warnings.push_back(options.file_name + ": warning: the plan strays up to " +
+                            decimal(line.largest_distance, 0) +
+                            " m from the track: look at the curves on the map before using them");
   }
   return line;
 }
