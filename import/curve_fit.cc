@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "import/curvature_runs.h"
@@ -23,9 +25,48 @@ struct RouteRun {
   int64_t shortest = 1;  // metres it keeps while its ends are fitted
 };
 
-// The smoothed track in the plan's coordinates, and the nearest of its
-// points to a plan point, searched from where the last search ended, so
-// that a line that passes near itself is not taken for its later part.
+// The squared distance from (px, py) to the polyline of the n points (x, y)
+// near *hint, which moves to the nearest point: it walks on while the
+// points come nearer, so a line that passes near itself further on is not
+// taken for that later part.
+double polyline_distance2(const double* x, const double* y, size_t n, double px, double py,
+                          size_t* hint) {
+  auto point2 = [&](size_t i) {
+    const double dx = px - x[i];
+    const double dy = py - y[i];
+    return dx * dx + dy * dy;
+  };
+  auto segment2 = [&](size_t i) {
+    const double sx = x[i + 1] - x[i];
+    const double sy = y[i + 1] - y[i];
+    const double len2 = sx * sx + sy * sy;
+    if (len2 == 0) return point2(i);
+    const double t = std::clamp(((px - x[i]) * sx + (py - y[i]) * sy) / len2, 0.0, 1.0);
+    const double dx = px - (x[i] + t * sx);
+    const double dy = py - (y[i] + t * sy);
+    return dx * dx + dy * dy;
+  };
+  size_t i = std::min(*hint, n - 1);
+  double d = point2(i);
+  while (i + 1 < n) {
+    const double next = point2(i + 1);
+    if (next > d) break;
+    d = next;
+    ++i;
+  }
+  while (i > 0) {
+    const double before = point2(i - 1);
+    if (before >= d) break;
+    d = before;
+    --i;
+  }
+  *hint = i;
+  if (i > 0) d = std::min(d, segment2(i - 1));
+  if (i + 1 < n) d = std::min(d, segment2(i));
+  return d;
+}
+
+// A polyline kept: the smoothed track, the track's points, the plan.
 class TrackLine {
  public:
   TrackLine(std::vector<double> x, std::vector<double> y) : x_(std::move(x)), y_(std::move(y)) {}
@@ -34,47 +75,11 @@ class TrackLine {
   double x(size_t i) const { return x_[i]; }
   double y(size_t i) const { return y_[i]; }
 
-  // The squared distance from (px, py) to the line near *hint, which moves
-  // to the nearest point.
   double distance2(double px, double py, size_t* hint) const {
-    size_t i = std::min(*hint, x_.size() - 1);
-    double d = point2(i, px, py);
-    while (i + 1 < x_.size()) {
-      const double next = point2(i + 1, px, py);
-      if (next > d) break;
-      d = next;
-      ++i;
-    }
-    while (i > 0) {
-      const double before = point2(i - 1, px, py);
-      if (before >= d) break;
-      d = before;
-      --i;
-    }
-    *hint = i;
-    if (i > 0) d = std::min(d, segment2(i - 1, px, py));
-    if (i + 1 < x_.size()) d = std::min(d, segment2(i, px, py));
-    return d;
+    return polyline_distance2(x_.data(), y_.data(), x_.size(), px, py, hint);
   }
 
  private:
-  double point2(size_t i, double px, double py) const {
-    const double dx = px - x_[i];
-    const double dy = py - y_[i];
-    return dx * dx + dy * dy;
-  }
-
-  double segment2(size_t i, double px, double py) const {
-    const double sx = x_[i + 1] - x_[i];
-    const double sy = y_[i + 1] - y_[i];
-    const double len2 = sx * sx + sy * sy;
-    if (len2 == 0) return point2(i, px, py);
-    const double t = std::clamp(((px - x_[i]) * sx + (py - y_[i]) * sy) / len2, 0.0, 1.0);
-    const double dx = px - (x_[i] + t * sx);
-    const double dy = py - (y_[i] + t * sy);
-    return dx * dx + dy * dy;
-  }
-
   std::vector<double> x_, y_;
 };
 
@@ -193,11 +198,11 @@ void turn(double heading, std::vector<double>* x, std::vector<double>* y) {
 // over the metres around it and up to 400 m past it is least. An end moves
 // at most `reach` metres.
 //
-// A second sweep moves each end again. In the first, a curve row may become
-// up to 10 m shorter than 50 m, so that a row at its shortest can move as a
-// whole, one end after the other; in the second, every curve row that was
-// 50 m long is so again. A straight is no row and may be as short as it
-// likes.
+// More sweeps move each end again. In the first, a curve row may become up
+// to 10 m shorter than 50 m, and on a clean track then in a second up to
+// 30 m, so that a row at its shortest can move as a whole, one end after the
+// other; in the last, every curve row that was 50 m long is so again. A straight is no row and may
+// be as short as it likes.
 class EndsFit {
  public:
   // `line` is the smoothed track, every metre; `points` the track's own,
@@ -241,14 +246,16 @@ class EndsFit {
         line_.distance2(pen.x1, pen.y1, &hint);
       }
     }
+    if (!look_on_) sweep(&route, 30);
     sweep(&route);
-    // A curve row still shorter than 50 m that the track does not have
-    // takes the next gentler class for as many metres as turn as much, and
+    // A curve row still shorter than 50 m that the track does not have (on
+    // a scattered track, none) takes the next gentler class for as many metres as turn as much, and
     // the ends move once more.
     bool softened = false;
     for (size_t b = 0; b < route.size(); ++b) {
       RouteRun& r = route[b];
-      while (r.curve != 0 && !r.kept_short && std::abs(r.curve) > 1 && r.length < kShortestRow) {
+      while (r.curve != 0 && (!r.kept_short || look_on_) && std::abs(r.curve) > 1 &&
+             r.length < kShortestRow) {
         const int gentler = std::abs(r.curve) - 1;
         const auto length = static_cast<int64_t>(
             std::llround(static_cast<double>(r.length) * curvature_of(std::abs(r.curve)) /
@@ -273,11 +280,11 @@ class EndsFit {
  private:
   // Each end moved once more, from the start, every curve row keeping the
   // metres it must.
-  void sweep(std::vector<RouteRun>* route) {
+  void sweep(std::vector<RouteRun>* route, int64_t slack = 0) {
     PlanPen pen;
     size_t hint = 0;
     for (size_t b = 0; b + 1 < route->size(); ++b) {
-      move_end(route, b, pen, hint, 0);
+      move_end(route, b, pen, hint, slack);
       for (int64_t m = 0; m < (*route)[b].length; ++m) {
         pen.step(curvature_of((*route)[b].curve));
         line_.distance2(pen.x1, pen.y1, &hint);
@@ -312,7 +319,7 @@ class EndsFit {
     const int64_t past =
         look_on_
             ? std::max<int64_t>(1000, next.curve == 0 ? std::min<int64_t>(next.length, 20000) : 0)
-            : std::min<int64_t>(next.length, 400);
+            : std::max<int64_t>(std::min<int64_t>(next.length, 400), slack == 10 ? 0 : 600);
     const int64_t window = here.length - before + past;
     // The curvature `m` metres into the window with the end moved by
     // `shift`.
@@ -354,11 +361,10 @@ class EndsFit {
         wx.push_back(p.x1);
         wy.push_back(p.y1);
       }
-      const TrackLine plan(wx, wy);
       size_t h = 0;
       double sum = 0;
       for (size_t j = first; j < end_points; ++j) {
-        sum += plan.distance2(points_.x(j), points_.y(j), &h);
+        sum += polyline_distance2(wx.data(), wy.data(), wx.size(), points_.x(j), points_.y(j), &h);
       }
       return sum;
     };
@@ -375,8 +381,15 @@ class EndsFit {
           best = s;
         }
       };
-      for (int64_t s = lo; s <= hi; s += 8) consider(s);
-      consider(hi);
+      // The first sweep looks all over its reach; on a clean track the later
+      // ones, whose ends are near, 8 m either side.
+      if (slack == 10 || look_on_) {
+        for (int64_t s = lo; s <= hi; s += 8) consider(s);
+        consider(hi);
+      } else {
+        consider(best - 8);
+        consider(best + 8);
+      }
       for (int64_t step : {4, 2, 1}) {
         const int64_t centre = best;
         consider(centre - step);

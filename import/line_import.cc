@@ -18,6 +18,10 @@
 namespace scengen {
 namespace {
 
+// Squares, for distances without std::hypot, which takes care over
+// overflow that metres never need and costs four times as much.
+double sq(double v) { return v * v; }
+
 // The gradients the cells keep: the byte holds the gradient plus 100.
 constexpr int64_t kSteepestDown = -100;
 constexpr int64_t kSteepestUp = 155;
@@ -126,7 +130,7 @@ bool compiled_distance(const std::string& text, const CurveFit& fit, double* lar
   for (size_t i = 0; i < fit.plan_east.size(); ++i) {
     const double ex = fit.plan_east[i];
     const double ey = fit.plan_north[i];
-    auto d2 = [&](size_t m) { return std::hypot(px[m] - ex, py[m] - ey); };
+    auto d2 = [&](size_t m) { return std::sqrt(sq(px[m] - ex) + sq(py[m] - ey)); };
     // The plan metre nearest the point, from the route metre the fit gave.
     const auto guess = static_cast<size_t>(
         std::clamp(fit.route_metre[i], 0.0, static_cast<double>(px.size() - 1)));
@@ -143,7 +147,7 @@ bool compiled_distance(const std::string& text, const CurveFit& fit, double* lar
       const double len2 = sx * sx + sy * sy;
       if (len2 == 0) continue;
       const double t = std::clamp(((ex - px[m]) * sx + (ey - py[m]) * sy) / len2, 0.0, 1.0);
-      d = std::min(d, std::hypot(ex - (px[m] + t * sx), ey - (py[m] + t * sy)));
+      d = std::min(d, std::sqrt(sq(ex - (px[m] + t * sx)) + sq(ey - (py[m] + t * sy))));
     }
     *largest = std::max(*largest, d);
     hint = best;

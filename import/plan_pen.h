@@ -29,10 +29,10 @@ struct PlanPen {
     y0 = y1;
     x1 = nx;
     y1 = ny;
-    along += std::hypot(x1 - x0, y1 - y0);
+    along += std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
   }
 
-  double step_length() const { return std::hypot(x1 - x0, y1 - y0); }
+  double step_length() const { return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)); }
 };
 
 }  // namespace scengen

@@ -7,6 +7,10 @@
 namespace scengen {
 namespace {
 
+// Squares, for distances without std::hypot, which takes care over
+// overflow that metres never need and costs four times as much.
+double sq(double v) { return v * v; }
+
 constexpr double kPi = 3.14159265358979323846;
 
 // The scatter of the fixes about the line: the distance of each point from
@@ -17,7 +21,8 @@ double scatter_of(const std::vector<double>& x, const std::vector<double>& y) {
   std::vector<double> d;
   d.reserve(x.size() - 2);
   for (size_t j = 1; j + 1 < x.size(); ++j) {
-    d.push_back(std::hypot(x[j] - (x[j - 1] + x[j + 1]) / 2, y[j] - (y[j - 1] + y[j + 1]) / 2));
+    d.push_back(
+        std::sqrt(sq(x[j] - (x[j - 1] + x[j + 1]) / 2) + sq(y[j] - (y[j - 1] + y[j + 1]) / 2)));
   }
   auto mid = d.begin() + static_cast<std::ptrdiff_t>(d.size() / 2);
   std::nth_element(d.begin(), mid, d.end());
@@ -29,7 +34,8 @@ double scatter_of(const std::vector<double>& x, const std::vector<double>& y) {
 double spacing_of(const std::vector<double>& x, const std::vector<double>& y) {
   std::vector<double> d;
   d.reserve(x.size() - 1);
-  for (size_t j = 1; j < x.size(); ++j) d.push_back(std::hypot(x[j] - x[j - 1], y[j] - y[j - 1]));
+  for (size_t j = 1; j < x.size(); ++j)
+    d.push_back(std::sqrt(sq(x[j] - x[j - 1]) + sq(y[j] - y[j - 1])));
   auto mid = d.begin() + static_cast<std::ptrdiff_t>(d.size() / 2);
   std::nth_element(d.begin(), mid, d.end());
   return *mid;
@@ -76,7 +82,7 @@ void resample(const std::vector<double>& x, const std::vector<double>& y, double
   for (size_t j = 1; j < x.size(); ++j) {
     const double dx = x[j] - x[j - 1];
     const double dy = y[j] - y[j - 1];
-    const double len = std::hypot(dx, dy);
+    const double len = std::sqrt(sq(dx) + sq(dy));
     while (len > 0 && next <= done + len) {
       const double t = (next - done) / len;
       out_x->push_back(x[j - 1] + t * dx);
