@@ -137,6 +137,42 @@ TEST(LineImport, ATrackWithoutHeightsIsLevel) {
   EXPECT_EQ(line->gradient_rows, 1);
 }
 
+// Tracks of odd shapes give a line text that compiles, or one line saying
+// why not: never a crash. Each is points in metres east and north of Colle
+// Auro.
+TEST(LineImport, OddTracksGiveATextOrOneLine) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<double, double>> points;
+  } cases[] = {
+      {"two points half a metre apart", {{0, 0}, {0, 0.5}}},
+      {"two points 999 m apart", {{0, 0}, {999, 0}}},
+      {"the same point twice in a row", {{0, 0}, {0, 100}, {0, 100}, {0, 200}}},
+      {"a hairpin", {{0, 0}, {0, 500}, {20, 520}, {40, 500}, {40, 0}}},
+      {"a loop back to the start", {{0, 0}, {500, 0}, {500, 500}, {0, 500}, {0, 0}}},
+      {"a zigzag of 90 degree turns", {{0, 0}, {100, 0}, {100, 100}, {200, 100}, {200, 200}}},
+      {"back and forth", {{0, 0}, {0, 300}, {0, 0}, {0, 300}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::DrawnPlan plan;
+    for (auto [east, north] : c.points) {
+      plan.x.push_back(east);
+      plan.y.push_back(north);
+    }
+    std::string err;
+    const auto line =
+        import_line(testing::gpx_of(plan, {}, 1, 46.2, 11.4), {"Strana.gpx", "S"}, &err);
+    if (!line) {
+      EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+      EXPECT_EQ(err.rfind("Strana.gpx: ", 0), 0u) << err;
+      continue;
+    }
+    EXPECT_GE(line->route_length, 0);
+    EXPECT_NE(line->line_text.find("[fine]\r\n"), std::string::npos);
+  }
+}
+
 TEST(LineImport, TheSummaryLine) {
   ImportedLine line;
   line.route_length = 96000;
