@@ -32,10 +32,11 @@
 //                     out a misspelt keyword;
 //   WatchMaxLine      the same for the maximum line;
 //   ImportThousandKm  `scengen import` on a track of 999 km, a process: the
-//                     maximum line's plan, a point every 10 m placed on the
-//                     ellipsoid with its heights, read from a GPX file of
-//                     100,000 points, fitted, written; largest_m is the
-//                     largest distance between the compiled plan and the
+//                     maximum line's plan up to 999 km along it, a point
+//                     every 10 route metres (75,800 points) placed on the
+//                     ellipsoid with its heights, read from a GPX file,
+//                     fitted, checked by compiling and written; largest_m is
+//                     the largest distance between the compiled plan and the
 //                     track that the command reports.
 // The process runs report their peak memory (maximum resident set) as
 // peak_MB.
