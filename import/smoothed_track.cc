@@ -13,20 +13,25 @@ double sq(double v) { return v * v; }
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The scatter of the fixes about the line: the distance of each point from
-// the middle of its two neighbours has, for fixes scattered by s in each
-// coordinate, a median of 1.442 s. A clean track gives about nothing.
+// The scatter of the fixes about the line. Each point's offset from the
+// middle of its two neighbours holds the line's bend there and the fixes'
+// scatter; the bend changes little from one point to the next, so the
+// difference of two offsets in a row holds the scatter alone: for fixes
+// scattered by s in each coordinate, its length has a median of 2.633 s
+// (each coordinate's variance is 5 s * s). A clean track gives about
+// nothing, on a straight or a curve.
 double scatter_of(const std::vector<double>& x, const std::vector<double>& y) {
-  if (x.size() < 3) return 0;
+  if (x.size() < 4) return 0;
   std::vector<double> d;
-  d.reserve(x.size() - 2);
-  for (size_t j = 1; j + 1 < x.size(); ++j) {
-    d.push_back(
-        std::sqrt(sq(x[j] - (x[j - 1] + x[j + 1]) / 2) + sq(y[j] - (y[j - 1] + y[j + 1]) / 2)));
+  d.reserve(x.size() - 3);
+  auto offset_x = [&](size_t j) { return x[j] - (x[j - 1] + x[j + 1]) / 2; };
+  auto offset_y = [&](size_t j) { return y[j] - (y[j - 1] + y[j + 1]) / 2; };
+  for (size_t j = 1; j + 2 < x.size(); ++j) {
+    d.push_back(std::sqrt(sq(offset_x(j) - offset_x(j + 1)) + sq(offset_y(j) - offset_y(j + 1))));
   }
   auto mid = d.begin() + static_cast<std::ptrdiff_t>(d.size() / 2);
   std::nth_element(d.begin(), mid, d.end());
-  return *mid / 1.442;
+  return *mid / 2.633;
 }
 
 // The median distance between two points in a row: the smoothing spans it
