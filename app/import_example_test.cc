@@ -44,6 +44,9 @@ TEST(ImportExample, ImportsCompilesCleanlyAndDraws) {
     EXPECT_EQ(r.err, "");
   }
   EXPECT_TRUE(std::filesystem::is_regular_file(tmp / "out/Pievelunga_R1.html"));
+  // The README's walk-through shows the line as the program prints it.
+  const std::string readme = read_file(std::filesystem::path(SCENGEN_SOURCE_DIR) / "README.md");
+  EXPECT_NE(readme.find("```\n" + steps[0].out + "```\n"), std::string::npos);
 }
 
 }  // namespace
