@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "bench/max_line.h"
+#include "import/gpx_track.h"
+#include "import/track_plane.h"
 #include "report/sha256.h"
 #include "test/browser_session.h"
 #include "test/page_check.h"
@@ -80,7 +83,7 @@ void wheel(BrowserSession& b, const std::string& selector, int notches) {
 // A picture of one element of the page, for the README: the test writes
 // it where SCENGEN_SCREENSHOTS names a folder, so that
 //   SCENGEN_SCREENSHOTS=docs build/test/scengen_tests --gtest_filter='PageInBrowser.*'
-// draws docs/report_zoomed.png anew.
+// draws docs/report_zoomed.png and docs/import_map.png anew.
 void save_screenshot(BrowserSession& b, const std::string& selector,
                      const std::filesystem::path& file) {
   b.evaluate("document.querySelector('" + selector + "').scrollIntoView()");
@@ -170,6 +173,52 @@ TEST(PageInBrowser, TheMapAndTheProfileZoomAndMove) {
   // The marks that stand at a point keep their shape.
   EXPECT_NEAR(b.evaluate(board_width).get<double>(), width.get<double>(), 0.1);
   EXPECT_TRUE(b.console().empty()) << b.console().front();
+}
+
+// The line imported from the example track and compiled with its train
+// text: the map draws it to scale, its ends as far apart as the track's
+// are on the ground, within a few times the fixes' scatter of 1.5 m (a
+// scale off by a thousandth is 14 m over its 14.5 km), and the labels
+// beside the stations stand apart.
+TEST(PageInBrowser, TheImportedLineIsDrawnAsTheTrackLies) {
+  TempDir tmp;
+  const std::filesystem::path examples =
+      std::filesystem::path(SCENGEN_SOURCE_DIR) / "docs/examples";
+  const std::string gpx = testing::read_file(examples / "Pievelunga.gpx");
+  testing::write_file(tmp / "Pievelunga.gpx", gpx);
+  const std::string steps[] = {
+      "import Pievelunga.gpx",
+      "compile Pievelunga_linea.txt " + quoted(examples / "Pievelunga_R1-.txt") + " --out out",
+      "report out"};
+  for (const std::string& args : steps) {
+    ASSERT_EQ(run(SCENGEN_EXE, args, tmp.path()).status, 0) << args;
+  }
+  std::string err;
+  const auto points = read_gpx(gpx, "Pievelunga.gpx", &err);
+  ASSERT_TRUE(points) << err;
+  const auto track = track_in_plane(*points, {}, {}, &err);
+  ASSERT_TRUE(track) << err;
+  const double ends_apart = std::hypot(track->east.back(), track->north.back());
+
+  BrowserSession b(tmp / "profile", 1100, 1400);
+  ASSERT_TRUE(b.ok()) << "/usr/bin/chromium did not start: run ./setup tests";
+  ASSERT_TRUE(b.open("file://" + (tmp / "out/Pievelunga_R1.html").string()));
+  const Json drawn = b.evaluate(R"JS((() => {
+  const map = document.querySelector('svg.map');
+  const p = map.querySelector('polyline.track').points;
+  const a = p.getItem(0), z = p.getItem(p.numberOfItems - 1);
+  return Math.hypot(z.x - a.x, z.y - a.y) / map.dataset.scale;
+})())JS");
+  ASSERT_TRUE(drawn.is_number()) << drawn;
+  EXPECT_NEAR(drawn.get<double>(), ends_apart, 5.0);
+  const Json labels = b.evaluate(kPlacedLabels);
+  EXPECT_EQ(labels["overlap"], nullptr) << labels;
+  EXPECT_GE(labels["shown"].get<int>(), 4) << labels;
+  EXPECT_TRUE(b.console().empty()) << b.console().front();
+
+  if (const char* shots = std::getenv("SCENGEN_SCREENSHOTS")) {
+    save_screenshot(b, "svg.map", std::filesystem::path(shots) / "import_map.png");
+  }
 }
 
 // The page that `scengen watch` serves: it passes the page's checks in the
