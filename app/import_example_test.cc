@@ -30,8 +30,8 @@ TEST(ImportExample, ImportsCompilesCleanlyAndDraws) {
     std::string out;
   } steps[] = {
       {"import Pievelunga.gpx",
-       "Pievelunga_linea.txt: 14999 m of route (15.4 km on the ground), 32 curves, 125 "
-       "gradients; the plan within 12.4 m of the track\n"},
+       "Pievelunga_linea.txt: 14999 m of route (15.4 km on the ground), 30 curves, 33 "
+       "gradients; the plan within 12.2 m of the track\n"},
       {"compile Pievelunga_linea.txt " + quoted(kExamples / "Pievelunga_R1-.txt") + " --out out",
        ""},
       {"report out", ""},

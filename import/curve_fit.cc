@@ -71,6 +71,7 @@ CurveFit fit_curves(const PlaneTrack& track) {
 
   CurveFit fit;
   fit.heading = heading;
+  fit.scatter = smooth.scatter;
   fit.plan_east = track.east;
   fit.plan_north = track.north;
   turn(heading, &fit.plan_east, &fit.plan_north);

@@ -22,6 +22,7 @@ struct CurveFit {
   std::vector<double> route_metre;  // of each track point: where the plan passes nearest
   std::vector<double> plan_east;    // the track's points in the plan's coordinates:
   std::vector<double> plan_north;   // coordinate 0 and coordinate 1
+  double scatter = 0;               // metres the track's points stray from its line, about
   double heading = 0;               // the track's at its start, clockwise from north: the plan's
                                     // coordinates are the plane's turned back by it
 };

@@ -11,7 +11,8 @@ namespace {
 // first and after the last, theirs.
 class Heights {
  public:
-  Heights(const std::vector<double>& route_metre, const std::vector<double>& ele) {
+  Heights(const std::vector<double>& route_metre, const std::vector<double>& ele, double window)
+      : window_(window) {
     // Points at the same route metre count as one, their mean height.
     for (size_t j = 0; j < route_metre.size();) {
       size_t k = j;
@@ -24,6 +25,25 @@ class Heights {
   }
 
   double operator()(double r) const {
+    if (window_ > 0) {
+      // Least squares over the points within the window, about r.
+      const auto from = std::lower_bound(at_.begin(), at_.end(), r - window_);
+      const auto to = std::upper_bound(at_.begin(), at_.end(), r + window_);
+      if (to - from >= 2) {
+        double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (auto i = from; i != to; ++i) {
+          const double x = *i - r;
+          const double y = height_[static_cast<size_t>(i - at_.begin())];
+          n += 1;
+          sx += x;
+          sy += y;
+          sxx += x * x;
+          sxy += x * y;
+        }
+        const double spread = n * sxx - sx * sx;
+        if (spread > 0) return (sy * sxx - sx * sxy) / spread;
+      }
+    }
     const auto it = std::upper_bound(at_.begin(), at_.end(), r);
     if (it == at_.begin()) return height_.front();
     if (it == at_.end()) return height_.back();
@@ -33,6 +53,7 @@ class Heights {
   }
 
  private:
+  double window_;
   std::vector<double> at_;
   std::vector<double> height_;
 };
@@ -40,10 +61,11 @@ class Heights {
 }  // namespace
 
 std::vector<GradientRow> gradient_rows(const std::vector<double>& route_metre,
-                                       const std::vector<double>& ele, int64_t route_length) {
+                                       const std::vector<double>& ele, int64_t route_length,
+                                       double window) {
   std::vector<GradientRow> rows;
   if (route_metre.empty() || route_metre.size() != ele.size()) return rows;
-  const Heights height(route_metre, ele);
+  const Heights height(route_metre, ele, window);
   int64_t previous = 0;
   for (int64_t start = 0; start < route_length; start += 50) {
     const int64_t end = std::min(start + 50, route_length);

@@ -42,5 +42,26 @@ TEST(GradientRows, OneRowWhereTheCellsGradientChanges) {
   }
 }
 
+// A logger's heights, by least squares over the points within the window
+// of each cell's end: a climb of 12 per mille whose points' route metres
+// stray by up to 5 m, which heights read between two points would give
+// back as 11 to 13, comes back as 12.
+TEST(GradientRows, ScatteredPointsByLeastSquares) {
+  std::vector<double> at, ele;
+  for (int i = 0; i <= 300; ++i) {
+    const double stray = (i * 7919 % 21 - 10) / 2.0;  // -5 to 5 m
+    at.push_back(10.0 * i + (i == 0 || i == 300 ? 0 : stray));
+    ele.push_back(400 + 0.012 * 10 * i);
+  }
+  EXPECT_NE(gradient_rows(at, ele, 3000), (std::vector<GradientRow>{{0, 12}}));
+  // The first cell, whose window holds points on one side only, may come
+  // out a per mille off; every cell after it is 12.
+  const std::vector<GradientRow> rows = gradient_rows(at, ele, 3000, 50);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_LE(rows.size(), 2u);
+  EXPECT_LE(rows.back().position, 50);
+  EXPECT_EQ(rows.back().per_mille, 12);
+}
+
 }  // namespace
 }  // namespace scengen

@@ -26,6 +26,9 @@ double sq(double v) { return v * v; }
 constexpr int64_t kSteepestDown = -100;
 constexpr int64_t kSteepestUp = 155;
 
+// Points that scatter more than this give their heights by least squares.
+constexpr double kScatteredHeights = 0.05;
+
 // A plan further than this from the track is said, not only given in the
 // summary line: a logger's scatter keeps it within about 30 m.
 constexpr double kStrayWarned = 50;
@@ -49,6 +52,10 @@ std::string comment_safe(const std::string& name) {
 }
 
 std::string general_value(int64_t v) { return "    " + std::to_string(v); }
+
+std::string counted(int64_t n, const char* one, const char* more) {
+  return std::to_string(n) + " " + (n == 1 ? one : more);
+}
 
 std::string decimal(double v, int places) {
   char buffer[64];
@@ -149,6 +156,7 @@ bool compiled_distance(const std::string& text, const CurveFit& fit, double* lar
       const double t = std::clamp(((ex - px[m]) * sx + (ey - py[m]) * sy) / len2, 0.0, 1.0);
       d = std::min(d, std::sqrt(sq(ex - (px[m] + t * sx)) + sq(ey - (py[m] + t * sy))));
     }
+
     *largest = std::max(*largest, d);
     hint = best;
   }
@@ -176,7 +184,10 @@ std::optional<ImportedLine> import_line(const std::string& gpx_bytes, const Impo
                             ": warning: the track has no heights (ele): one gradient of 0 "
                             "throughout");
   } else {
-    gradients = gradient_rows(fit.route_metre, track->ele, fit.route_length);
+    // A logger's heights are taken over 50 m either side of each cell's
+    // end: its points stray along the line too, by as much as across it.
+    gradients = gradient_rows(fit.route_metre, track->ele, fit.route_length,
+                              fit.scatter >= kScatteredHeights ? 50 : 0);
     bool clamped = false;
     for (GradientRow& g : gradients) {
       const int64_t kept = std::clamp(g.per_mille, kSteepestDown, kSteepestUp);
@@ -209,8 +220,9 @@ std::optional<ImportedLine> import_line(const std::string& gpx_bytes, const Impo
 std::string import_summary(const std::string& text_name, const ImportedLine& line) {
   return text_name + ": " + std::to_string(line.route_length) + " m of route (" +
          decimal(line.ground_length / 1000, 1) + " km on the ground), " +
-         std::to_string(line.curve_rows) + " curves, " + std::to_string(line.gradient_rows) +
-         " gradients; the plan within " + decimal(line.largest_distance, 1) + " m of the track";
+         counted(line.curve_rows, "curve", "curves") + ", " +
+         counted(line.gradient_rows, "gradient", "gradients") + "; the plan within " +
+         decimal(line.largest_distance, 1) + " m of the track";
 }
 
 }  // namespace scengen

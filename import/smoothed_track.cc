@@ -143,8 +143,11 @@ SmoothedTrack smooth_track(const std::vector<double>& x, const std::vector<doubl
     }
   }
   // The first and last metres, whose windows the ends cut short, take the
-  // curvature of the first and last whole window.
-  const auto whole = static_cast<std::ptrdiff_t>(t.half_window);
+  // curvature of the first and last whole window; where the points scatter,
+  // of the first and last whole two windows, as the few fixes averaged near
+  // an end waver the more.
+  const auto whole =
+      static_cast<std::ptrdiff_t>(t.scatter > 0.05 ? 2 * t.half_window : t.half_window);
   if (n > 2 * whole + 1) {
     for (std::ptrdiff_t i = 0; i < whole; ++i) {
       t.curvature[static_cast<size_t>(i)] = t.curvature[static_cast<size_t>(whole)];

@@ -24,6 +24,33 @@ double start_heading(const SmoothedTrack& t, const std::vector<CurvatureRun>& ru
 double fitted_heading(const std::vector<double>& east, const std::vector<double>& north,
                       const std::vector<double>& ground, const std::vector<CurvatureRun>& runs,
                       double chord) {
+  // Along a first straight of 200 m or more: the line through its points,
+  // short of its end by 50 m (where the smoothing rounds it into the curve),
+  // fitted by least squares across it.
+  if (!runs.empty() && runs[0].curve == 0 && runs[0].length >= 200) {
+    double n = 0, se = 0, sn = 0;
+    size_t j = 0;
+    for (; j < east.size() && ground[j] <= static_cast<double>(runs[0].length - 50); ++j) {
+      n += 1;
+      se += east[j];
+      sn += north[j];
+    }
+    if (j >= 10) {
+      const double me = se / n, mn = sn / n;
+      double ee = 0, nn = 0, en = 0;
+      for (size_t i = 0; i < j; ++i) {
+        ee += (east[i] - me) * (east[i] - me);
+        nn += (north[i] - mn) * (north[i] - mn);
+        en += (east[i] - me) * (north[i] - mn);
+      }
+      // The direction of greatest spread, (sin h, cos h), turned to point
+      // along the chord.
+      double h = 0.5 * std::atan2(2 * en, nn - ee);
+      if (std::cos(h - chord) < 0) h += 3.14159265358979323846;
+      return h;
+    }
+  }
+
   std::vector<double> px = {0, 0}, py = {0, 1};
   PlanPen pen;
   for (const CurvatureRun& r : runs) {

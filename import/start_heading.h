@@ -2,9 +2,10 @@
 
 // The heading of a track at its start, clockwise from north: the plan starts
 // along its coordinate 1, so the track is turned back by it. Over a chord
-// along the first straight run of a clean track; by least squares where the
-// points scatter, so that the plan drawn from the first runs lies nearest
-// the track's first 2000 m.
+// along the first straight run of a clean track; where the points scatter,
+// by least squares: the line through the points of a first straight of
+// 200 m or more, else the heading at which the plan drawn from the first
+// runs lies nearest the track's first 2000 m.
 
 #include <vector>
 
