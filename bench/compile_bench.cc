@@ -223,12 +223,6 @@ void DecompileMaxLine(benchmark::State& state) {
 }
 BENCHMARK(DecompileMaxLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-// Outputs that take nothing: the compile without the writing of its files.
-class DiscardOutputs : public CompiledOutputs {
- public:
-  bool write(OutputKind, const ProduceBytes&, std::string*) override { return true; }
-};
-
 double cpu_seconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -244,7 +238,7 @@ double compile_in_memory(const std::string& line, const std::string& train, bool
   model.warnings_enabled = diagnostics;
   model.explain_enabled = diagnostics;
   MemorySourceTexts texts(line, train);
-  DiscardOutputs outputs;
+  NoOutputs outputs;
   const int32_t j = 1;
   const double start = cpu_seconds();
   const CompileResult result = memorizza_percorso(j, model, texts, outputs);
@@ -481,10 +475,7 @@ bool write_thousand_km_track(const std::filesystem::path& file) {
   model.scenario_name = "Massima";
   model.train_code = "M1";
   MemorySourceTexts texts(bench::max_line_text(), bench::max_train_text());
-  class NoOutputs : public CompiledOutputs {
-   public:
-    bool write(OutputKind, const ProduceBytes&, std::string*) override { return true; }
-  } outputs;
+  NoOutputs outputs;
   const int32_t j = 1;
   memorizza_percorso(j, model, texts, outputs);
   if (!model.diagnostics.empty()) return false;

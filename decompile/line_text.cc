@@ -19,21 +19,6 @@ using Lines = std::vector<std::string>;
 std::string cell_at(size_t i) { return "cell " + std::to_string(i) + ": "; }
 std::string item_at(size_t i) { return "item " + std::to_string(i) + ": "; }
 
-// The general rows keep the carried form: four blanks before each value.
-std::string general_value(int64_t v) { return "    " + std::to_string(v); }
-
-// A file name as the head comment holds it: no comma (which would end the
-// item), no bracket or quote, printable ASCII only.
-std::string comment_safe(const std::string& name) {
-  std::string out;
-  for (char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    const bool plain = u >= 0x20 && u < 0x7f && c != ',' && c != '"' && c != '[' && c != ']';
-    out += plain ? c : '_';
-  }
-  return out;
-}
-
 std::string head_comment(const std::vector<std::string>& file_names) {
   std::string line = "- Decompilato da scengen dai file";
   for (const std::string& name : file_names) line += " " + comment_safe(name);

@@ -28,5 +28,23 @@ TEST(TextRows, JoinsKeywordAndFieldsWithCommas) {
   EXPECT_EQ(text_row("[fine]", {}), "[fine]");
 }
 
+// A name in a comment line: what would end the item or the general block,
+// and what is not printable ASCII, becomes "_".
+TEST(TextRows, CommentSafeNames) {
+  const struct {
+    std::string name, safe;
+  } cases[] = {
+      {"Colle.gpx", "Colle.gpx"},
+      {"docs/examples/Pievelunga.gpx", "docs/examples/Pievelunga.gpx"},
+      {"a,b [c] \"d\".gpx", "a_b _c_ _d_.gpx"},
+      {"Cl\xc3\xa8s.gpx", "Cl__s.gpx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(comment_safe(c.name), c.safe);
+  }
+  EXPECT_EQ(general_value(96000), "    96000");
+}
+
 }  // namespace
 }  // namespace scengen

@@ -33,26 +33,6 @@ constexpr double kScatteredHeights = 0.05;
 // summary line: a logger's scatter keeps it within about 30 m.
 constexpr double kStrayWarned = 50;
 
-// Outputs that take nothing: the plan is read from the model.
-class NoOutputs : public CompiledOutputs {
- public:
-  bool write(OutputKind, const ProduceBytes&, std::string*) override { return true; }
-};
-
-// A name as a comment holds it: printable ASCII without a comma, which
-// would end the item, or a bracket, which would end the general block.
-std::string comment_safe(const std::string& name) {
-  std::string out;
-  for (char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    const bool plain = u >= 0x20 && u < 0x7f && c != ',' && c != '"' && c != '[' && c != ']';
-    out += plain ? c : '_';
-  }
-  return out;
-}
-
-std::string general_value(int64_t v) { return "    " + std::to_string(v); }
-
 std::string counted(int64_t n, const char* one, const char* more) {
   return std::to_string(n) + " " + (n == 1 ? one : more);
 }

@@ -18,11 +18,6 @@
 namespace scengen {
 namespace {
 
-class NoOutputs : public CompiledOutputs {
- public:
-  bool write(OutputKind, const ProduceBytes&, std::string*) override { return true; }
-};
-
 // The rows of one keyword in a text, as "start length" or "position value"
 // lines: "curvas4 800 400".
 std::string rows_of(const std::string& text, const std::string& keyword) {

@@ -9,12 +9,6 @@
 namespace scengen {
 namespace {
 
-// Outputs that take nothing: the files are never made.
-class NoOutputs : public CompiledOutputs {
- public:
-  bool write(OutputKind, const ProduceBytes&, std::string*) override { return true; }
-};
-
 // Why a text is not compiled, as an error at its start (or at its first
 // NUL byte); nullopt when it is.
 std::optional<Diagnostic> refusal(const PairText& text) {

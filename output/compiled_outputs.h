@@ -45,6 +45,13 @@ class FileOutputs : public CompiledOutputs {
   std::filesystem::path cell_array_;
 };
 
+// Outputs that take nothing: a compile in memory whose files are never
+// made, for the plan or the diagnostics in the model.
+class NoOutputs : public CompiledOutputs {
+ public:
+  bool write(OutputKind, const ProduceBytes&, std::string*) override { return true; }
+};
+
 // The outputs as strings, and the order they were written in.
 class MemoryOutputs : public CompiledOutputs {
  public:
