@@ -19,7 +19,7 @@ constexpr double kScattered = 0.05;
 
 // The curvature under which a metre counts as straight: half the gentlest
 // class's, or, where the points scatter, three times the wavering of the
-// curvature along the straights, to at most the middle of class 3. The
+// curvature along the straights, to at most class 3's own curvature. The
 // wavering: a quarter of the metres have curvature under 0.32 times it
 // where at least a quarter of the line is straight.
 double straight_below(const SmoothedTrack& t) {
