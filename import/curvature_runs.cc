@@ -21,10 +21,6 @@ constexpr double kTurnToLose = 0.005;
 // metre or two.
 constexpr int64_t kStraightKept = 10;
 
-// A class sharper than the one between class 5 and 6 over 50 m needs class
-// 6 over less than 50 m.
-constexpr double kSharp = 0.0025;
-
 struct Node {
   int64_t first = 0;
   int64_t length = 0;
