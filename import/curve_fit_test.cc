@@ -108,15 +108,17 @@ TEST(CurveFit, TheCarriedLineComesBackWithin5m) {
 // fall.
 double largest_distance(const testing::DrawnPlan& a, const testing::DrawnPlan& b) {
   double gap = 0;
-  for (const auto& [p, q] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+  for (const auto& [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+    const testing::DrawnPlan& p = *from;
+    const testing::DrawnPlan& q = *to;
     size_t h = 0;
-    for (size_t m = 0; m < p->x.size(); ++m) {
+    for (size_t m = 0; m < p.x.size(); ++m) {
       auto d2 = [&](size_t i) {
-        const double dx = p->x[m] - q->x[i];
-        const double dy = p->y[m] - q->y[i];
+        const double dx = p.x[m] - q.x[i];
+        const double dy = p.y[m] - q.y[i];
         return dx * dx + dy * dy;
       };
-      while (h + 1 < q->x.size() && d2(h + 1) <= d2(h)) ++h;
+      while (h + 1 < q.x.size() && d2(h + 1) <= d2(h)) ++h;
       while (h > 0 && d2(h - 1) < d2(h)) --h;
       gap = std::max(gap, std::sqrt(d2(h)));
     }
