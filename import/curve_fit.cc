@@ -14,9 +14,6 @@
 namespace scengen {
 namespace {
 
-// Points that scatter more than this are a logger's fixes.
-constexpr double kScattered = 0.05;
-
 // The curvature under which a metre counts as straight: half the gentlest
 // class's, or, where the points scatter, three times the wavering of the
 // curvature along the straights, to at most class 3's own curvature. The
@@ -24,7 +21,7 @@ constexpr double kScattered = 0.05;
 // where at least a quarter of the line is straight.
 double straight_below(const SmoothedTrack& t) {
   const double gentlest = curvature_of(1) / 2;
-  if (t.scatter < kScattered || t.curvature.size() < 4) return gentlest;
+  if (!t.scattered() || t.curvature.size() < 4) return gentlest;
   std::vector<double> size(t.curvature.size());
   for (size_t i = 0; i < size.size(); ++i) size[i] = std::abs(t.curvature[i]);
   auto quarter = size.begin() + static_cast<std::ptrdiff_t>(size.size() / 4);
@@ -63,9 +60,9 @@ CurveFit fit_curves(const PlaneTrack& track) {
     step += smooth.curvature[i] * smooth.curvature[i] * step * step / 2;
   }
   std::vector<CurvatureRun> runs =
-      curvature_runs(route_curvature, blur, straight_below(smooth), smooth.scatter >= kScattered);
+      curvature_runs(route_curvature, blur, straight_below(smooth), smooth.scattered());
   double heading = start_heading(smooth, runs);
-  if (smooth.scatter >= kScattered) {
+  if (smooth.scattered()) {
     heading = fitted_heading(track.east, track.north, track.ground, runs, heading);
   }
 
@@ -91,7 +88,7 @@ CurveFit fit_curves(const PlaneTrack& track) {
 
   const std::vector<RouteRun> route =
       fit_ends(runs, line, points, point_at, std::clamp<int64_t>(smooth.half_window + 30, 40, 300),
-               smooth.scatter >= kScattered);
+               smooth.scattered());
 
   // The plan from the rows, metre by metre (metres 0 and 1 first), on to
   // where it passes the track's end by 1000 m.

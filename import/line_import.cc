@@ -11,6 +11,7 @@
 #include "import/curve_fit.h"
 #include "import/gpx_track.h"
 #include "import/gradient_rows.h"
+#include "import/smoothed_track.h"
 #include "import/track_plane.h"
 #include "output/compile.h"
 #include "output/compiled_outputs.h"
@@ -25,9 +26,6 @@ double sq(double v) { return v * v; }
 // The gradients the cells keep: the byte holds the gradient plus 100.
 constexpr int64_t kSteepestDown = -100;
 constexpr int64_t kSteepestUp = 155;
-
-// Points that scatter more than this give their heights by least squares.
-constexpr double kScatteredHeights = 0.05;
 
 // A plan further than this from the track is said, not only given in the
 // summary line: a logger's scatter keeps it within about 30 m.
@@ -167,7 +165,7 @@ std::optional<ImportedLine> import_line(const std::string& gpx_bytes, const Impo
     // A logger's heights are taken over 50 m either side of each cell's
     // end: its points stray along the line too, by as much as across it.
     gradients = gradient_rows(fit.route_metre, track->ele, fit.route_length,
-                              fit.scatter >= kScatteredHeights ? 50 : 0);
+                              fit.scatter >= kScattered ? 50 : 0);
     bool clamped = false;
     for (GradientRow& g : gradients) {
       const int64_t kept = std::clamp(g.per_mille, kSteepestDown, kSteepestUp);

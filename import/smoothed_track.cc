@@ -62,20 +62,8 @@ std::vector<double> box(const std::vector<double>& v, int half) {
   return out;
 }
 
-// One smoothing pass: the polyline every metre along its length, averaged
-// twice over `half` / 2 metres each side (a triangle `half` metres wide),
-// then every metre along the averaged line.
-void smooth_pass(std::vector<double>* x, std::vector<double>* y, int half) {
-  std::vector<double> ux, uy;
-  resample(*x, *y, 1.0, &ux, &uy);
-  const int h = std::max(1, half / 2);
-  ux = box(box(ux, h), h);
-  uy = box(box(uy, h), h);
-  resample(ux, uy, 1.0, x, y);
-}
-
-}  // namespace
-
+// The points every `step` metres along the polyline (x, y), its last point
+// added when the length is no whole number of steps.
 void resample(const std::vector<double>& x, const std::vector<double>& y, double step,
               std::vector<double>* out_x, std::vector<double>* out_y) {
   out_x->clear();
@@ -102,6 +90,20 @@ void resample(const std::vector<double>& x, const std::vector<double>& y, double
   }
 }
 
+// One smoothing pass: the polyline every metre along its length, averaged
+// twice over `half` / 2 metres each side (a triangle `half` metres wide),
+// then every metre along the averaged line.
+void smooth_pass(std::vector<double>* x, std::vector<double>* y, int half) {
+  std::vector<double> ux, uy;
+  resample(*x, *y, 1.0, &ux, &uy);
+  const int h = std::max(1, half / 2);
+  ux = box(box(ux, h), h);
+  uy = box(box(uy, h), h);
+  resample(ux, uy, 1.0, x, y);
+}
+
+}  // namespace
+
 SmoothedTrack smooth_track(const std::vector<double>& x, const std::vector<double>& y) {
   SmoothedTrack t;
   t.scatter = scatter_of(x, y);
@@ -110,7 +112,7 @@ SmoothedTrack smooth_track(const std::vector<double>& x, const std::vector<doubl
   t.x = x;
   t.y = y;
   smooth_pass(&t.x, &t.y, t.half_window);
-  if (t.scatter > 0.05) smooth_pass(&t.x, &t.y, t.half_window);
+  if (t.scattered()) smooth_pass(&t.x, &t.y, t.half_window);
   if (t.x.size() < 2) {  // a track shorter than a metre
     t.x = {x.front(), x.back()};
     t.y = {y.front(), y.back()};
@@ -146,8 +148,7 @@ SmoothedTrack smooth_track(const std::vector<double>& x, const std::vector<doubl
   // curvature of the first and last whole window; where the points scatter,
   // of the first and last whole two windows, as the few fixes averaged near
   // an end waver the more.
-  const auto whole =
-      static_cast<std::ptrdiff_t>(t.scatter > 0.05 ? 2 * t.half_window : t.half_window);
+  const auto whole = static_cast<std::ptrdiff_t>(t.scattered() ? 2 * t.half_window : t.half_window);
   if (n > 2 * whole + 1) {
     for (std::ptrdiff_t i = 0; i < whole; ++i) {
       t.curvature[static_cast<size_t>(i)] = t.curvature[static_cast<size_t>(whole)];

@@ -13,21 +13,22 @@
 
 namespace scengen {
 
+// Points that scatter more than this about the line are a logger's fixes:
+// a track drawn from a plan or a map scatters by next to nothing.
+inline constexpr double kScattered = 0.05;
+
 struct SmoothedTrack {
   std::vector<double> x;  // every metre along the smoothed track
   std::vector<double> y;
   std::vector<double> curvature;  // radians per metre at each, clockwise positive
   double scatter = 0;             // metres: how far the fixes stray from the line, about
   int half_window = 0;            // metres: the smoothing's half-width
+
+  bool scattered() const { return scatter >= kScattered; }
 };
 
 // `x` and `y` are the points in a plane with y 90 degrees anticlockwise of
 // x; two at least.
 SmoothedTrack smooth_track(const std::vector<double>& x, const std::vector<double>& y);
-
-// The points every `step` metres along the polyline (x, y), its last point
-// added when the length is no whole number of steps.
-void resample(const std::vector<double>& x, const std::vector<double>& y, double step,
-              std::vector<double>* out_x, std::vector<double>* out_y);
 
 }  // namespace scengen
