@@ -285,19 +285,24 @@ std::string decompile_line_text(const CompiledScenario& s, Refusals* refused) {
   // Captions in slot order, 80 downward, so that each gets its slot back.
   // The caption texts are the text-only items from 80 down to the last
   // with a text before the first station; a caption cell names one of
-  // them, or an empty slot above the lowest (a caption with no text).
+  // them, or an empty slot (a caption with no text) above the lowest or
+  // right below it.
   int64_t lowest = kFirstCaptionSlot + 1;
   for (int64_t slot = kFirstCaptionSlot; slot >= 0; --slot) {
     const Item& item = s.items[static_cast<size_t>(slot)];
     if (!text_only(item)) break;
     if (!item.text.empty()) lowest = slot;
   }
-  const int64_t lowest_text = lowest;
-  for (auto& [slot, named] : caption_cells) {
+  // From 80 down: an empty slot below the lowest caption so far is a
+  // caption without text only right below it; one further down would leave
+  // slots between that no cell names.
+  for (auto it = caption_cells.rbegin(); it != caption_cells.rend(); ++it) {
+    const int64_t slot = it->first;
+    std::vector<size_t>& named = it->second;
     const bool empty_slot =
         slot >= 0 && slot <= kFirstCaptionSlot && s.items[static_cast<size_t>(slot)].text.empty();
     if (slot < 0 || slot > kFirstCaptionSlot || !text_only(s.items[static_cast<size_t>(slot)]) ||
-        (empty_slot && slot < lowest_text)) {
+        (empty_slot && slot < lowest - 1)) {
       for (size_t i : named) {
         refused->push_back(cell_at(i) + "value_a " + std::to_string(slot) +
                            ", which names no caption item");

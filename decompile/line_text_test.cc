@@ -258,6 +258,31 @@ TEST(DecompileLineText, CaptionUnderAStopCellTakesAStopCell) {
           "cartello_indicatore,   1200,   (Galleria )(PICCOLA)"}));
 }
 
+// Captions without a text: alone, and after one with a text. Each names
+// an empty slot, which is a caption's only at or right below the lowest
+// caption (a line text that ended right after a caption's position once had
+// its caption refused).
+TEST(DecompileLineText, CaptionsWithoutATextComeBack) {
+  const std::string train = crlf(testing::kTinyTrain);
+  const struct {
+    const char* name;
+    std::vector<std::string> captions;
+  } cases[] = {
+      {"alone", {"cartello_indicatore, 1200,"}},
+      {"after a text",
+       {"cartello_indicatore, 1200, (Galleria )(PICCOLA)", "cartello_indicatore, 1300,",
+        "cartello_indicatore, 1400,"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> line = {"[generale]", "lunghezza percorso, 3000", "[indicazioni]"};
+    line.insert(line.end(), c.captions.begin(), c.captions.end());
+    line.push_back("[fine]");
+    const std::string text = expect_round_trip(crlf(line), train, true);
+    EXPECT_EQ(section(text, "[indicazioni]").size(), c.captions.size()) << text;
+  }
+}
+
 // A board whose cell a station's stop later took keeps its last three
 // words there; the first is the station's. It is written with a first
 // speed of 0, which the stop overwrites all the same.
