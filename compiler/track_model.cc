@@ -14,7 +14,7 @@ void size_model(TrackModel& model, int32_t length) {
   model.holders_read = 0;
   model.track_plan.clear();
   if (model.plan_enabled != 0) {
-    model.track_plan.assign(2 * (static_cast<size_t>(model.plan_last_metre) + 1));
+    model.track_plan.reset(model.plan_last_metre);
   }
 }
 

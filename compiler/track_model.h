@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "compiler/diagnostic.h"
-#include "compiler/huge_page_allocator.h"
+#include "compiler/plan_bytes.h"
 
 namespace scengen {
 
@@ -96,46 +96,6 @@ inline constexpr int32_t kMaxRouteLength = 1000000;
 inline constexpr int32_t kMetresBeyondRoute = 7000;
 // An item's text is written after its length as an unsigned 16-bit number.
 inline constexpr size_t kMaxItemText = 65535;
-
-// An element of the track plan is empty (never drawn), a 16-bit integer
-// (metres 0 and 1) or a double; the line plan file tags each with its state,
-// as an unsigned 16-bit number.
-enum class PlanTag : uint8_t { kEmpty = 0, kInt16 = 2, kDouble = 5 };
-
-struct PlanValue {
-  PlanTag tag = PlanTag::kEmpty;
-  double value = 0;  // for kInt16 the integer, held exactly
-
-  bool operator==(const PlanValue&) const = default;
-};
-
-// The elements of the track plan in the order the line plan file keeps. The
-// tags and the values are held apart, 9 bytes an element rather than the 16
-// of a PlanValue: a 1000 km line has two million elements, and every page of
-// them costs a page fault when it is first touched.
-class TrackPlan {
- public:
-  size_t size() const { return values_.size(); }
-  bool empty() const { return values_.empty(); }
-  void clear() {
-    tags_.clear();
-    values_.clear();
-  }
-  // n elements, every one empty.
-  void assign(size_t n) {
-    tags_.assign(n, PlanTag::kEmpty);
-    values_.assign(n, 0.0);
-  }
-  PlanValue operator[](size_t i) const { return {tags_[i], values_[i]}; }
-  void set(size_t i, PlanValue v) {
-    tags_[i] = v.tag;
-    values_[i] = v.value;
-  }
-
- private:
-  std::vector<PlanTag, HugePageAllocator<PlanTag>> tags_;
-  std::vector<double, HugePageAllocator<double>> values_;
-};
 
 // The record (text and keyword item) that wrote a cell's kind, or the pass
 // over the cells that did, for the record it did it for.
@@ -226,15 +186,12 @@ inline bool position_accepted(const TrackModel& model, int64_t p, int64_t margin
   return static_cast<double>(p + margin) / 50 <= static_cast<double>(model.last_cell);
 }
 
-// Where the plan keeps metre m of coordinate q (0 or 1).
+// Where the plan keeps metre m of coordinate q (0 or 1), in file order.
 inline size_t plan_index(const TrackModel& model, int64_t m, int q) {
   return static_cast<size_t>(q * (int64_t{model.plan_last_metre} + 1) + m);
 }
 inline PlanValue plan_at(const TrackModel& model, int64_t m, int q) {
-  return model.track_plan[plan_index(model, m, q)];
-}
-inline void set_plan(TrackModel& model, int64_t m, int q, PlanValue v) {
-  model.track_plan.set(plan_index(model, m, q), v);
+  return model.track_plan.at(m, q);
 }
 
 // Sizes the model for a route of `length` metres (0..1000000): sets

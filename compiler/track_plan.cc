@@ -10,32 +10,31 @@ namespace {
 
 constexpr int64_t kCursorLimit = 1000000;
 
-void set_int(TrackModel& model, int64_t m, int q, int16_t v) {
-  set_plan(model, m, q, {PlanTag::kInt16, static_cast<double>(v)});
-}
-
-void step(TrackModel& model, int64_t j, double k, bool curve) {
-  const double p0 = plan_at(model, j - 1, 0).value;
-  const double p1 = plan_at(model, j - 1, 1).value;
-  const double d0 = p0 - plan_at(model, j - 2, 0).value;
-  const double d1 = p1 - plan_at(model, j - 2, 1).value;
-  if (curve) {
-    set_plan(model, j, 0, {PlanTag::kDouble, p0 + (d0 + k * d1)});
-    set_plan(model, j, 1, {PlanTag::kDouble, p1 + (d1 - k * d0)});
-  } else {
-    set_plan(model, j, 0, {PlanTag::kDouble, p0 + d0});
-    set_plan(model, j, 1, {PlanTag::kDouble, p1 + d1});
+// Draws metres plan.drawn() up to and including `last`, each one step on
+// from the two before it, straight or turned by k. The last two points are
+// carried from one step to the next: they are the doubles the plan holds,
+// so the sums are those of reading them back.
+void draw(TrackPlan& plan, int64_t last, double k, bool curve) {
+  int64_t j = plan.drawn();
+  // Nothing is drawn past M - 2; the callers never ask it.
+  last = std::min(last, plan.last_metre() - 2);
+  if (j < 2 || j > last) return;
+  double before0 = plan.coordinate(j - 2, 0), before1 = plan.coordinate(j - 2, 1);
+  double p0 = plan.coordinate(j - 1, 0), p1 = plan.coordinate(j - 1, 1);
+  for (; j <= last; ++j) {
+    const double d0 = p0 - before0;
+    const double d1 = p1 - before1;
+    const double next0 = curve ? p0 + (d0 + k * d1) : p0 + d0;
+    const double next1 = curve ? p1 + (d1 - k * d0) : p1 + d1;
+    plan.append(next0, next1);
+    before0 = p0, before1 = p1;
+    p0 = next0, p1 = next1;
   }
 }
 
 }  // namespace
 
-void plan_start(TrackModel& model) {
-  set_int(model, 0, 0, 0);
-  set_int(model, 0, 1, 0);
-  set_int(model, 1, 0, 0);
-  set_int(model, 1, 1, 1);
-}
+void plan_start(TrackModel& model) { model.track_plan.start(); }
 
 BentMetres bent_metres(int64_t plan_cursor, int64_t start, int64_t length) {
   const int64_t first = std::max(plan_cursor, start + 1);
@@ -56,22 +55,24 @@ int32_t plan_curve(TrackModel& model, int64_t* plan_cursor, int64_t start, int64
     return errors::kCurvePastPlanEnd;
   }
   const BentMetres bent = bent_metres(*plan_cursor, start, length);
-  while (*plan_cursor < bent.first) {
-    step(model, *plan_cursor, 0, false);
-    if (++*plan_cursor > kCursorLimit) return errors::kBadCurve;
-  }
-  while (*plan_cursor <= bent.last) {
-    step(model, *plan_cursor, k, true);
-    if (++*plan_cursor > kCursorLimit) return errors::kBadCurve;
-  }
-  return 0;
+  // Straight up to the curve, then the curve; the cursor stops past metre
+  // 1000000, having drawn it.
+  const auto run = [&](int64_t last, double run_k, bool curve) {
+    if (*plan_cursor > last) return 0;
+    const int64_t stop = std::min(last, kCursorLimit);
+    draw(model.track_plan, stop, run_k, curve);
+    *plan_cursor = stop + 1;
+    return *plan_cursor > kCursorLimit ? errors::kBadCurve : 0;
+  };
+  if (const int32_t code = run(bent.first - 1, 0, false); code != 0) return code;
+  return run(bent.last, k, true);
 }
 
 void plan_end(TrackModel& model, int64_t* plan_cursor) {
-  while (*plan_cursor <= int64_t{model.plan_last_metre} - 2) {
-    step(model, *plan_cursor, 0, false);
-    ++*plan_cursor;
-  }
+  const int64_t last = int64_t{model.plan_last_metre} - 2;
+  if (*plan_cursor > last) return;
+  draw(model.track_plan, last, 0, false);
+  *plan_cursor = last + 1;
 }
 
 std::optional<double> curvature(const std::string& keyword) {

@@ -14,6 +14,14 @@ ByteWriter::ByteWriter(Flush flush, size_t block_size)
 void ByteWriter::f64(double v) { put(std::bit_cast<uint64_t>(v), 8); }
 
 void ByteWriter::bytes(std::string_view b) {
+  // A run of a block or more goes on as it is, after what is buffered: no
+  // copy, and the line plan is one write.
+  if (b.size() >= block_size_) {
+    if (used_ > 0) flush_block();
+    flush_(b);
+    flushed_ += b.size();
+    return;
+  }
   while (!b.empty()) {
     const size_t n = std::min(b.size(), block_size_ - used_);
     std::memcpy(buffer_.data() + used_, b.data(), n);

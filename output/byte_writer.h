@@ -16,7 +16,8 @@ namespace scengen {
 
 class ByteWriter {
  public:
-  // Receives each full block, and the rest at finish().
+  // Receives each full block, each run of a block or more handed to
+  // bytes() whole, and the rest at finish().
   using Flush = std::function<void(std::string_view)>;
   static constexpr size_t kBlockSize = size_t{1} << 16;
 

@@ -35,15 +35,18 @@ TEST(ByteWriter, LittleEndianFieldsBitForBit) {
 TEST(ByteWriter, HandsOnWholeBlocksAndTheRestAtTheEnd) {
   std::vector<std::string> blocks;
   ByteWriter w([&](std::string_view b) { blocks.emplace_back(b); }, 4);
-  w.i32(0x04030201);      // fills one block
-  w.bytes("abcdefghij");  // two more blocks and two bytes
+  w.i32(0x04030201);    // fills one block
+  w.bytes("ab");        // buffered
+  w.bytes("cdefghij");  // a run longer than a block: after "ab", as it is
   w.u8(9);
-  EXPECT_EQ(w.size(), 15u);
-  EXPECT_EQ(blocks, (std::vector<std::string>{"\x01\x02\x03\x04", "abcd", "efgh"}));
+  w.bytes("klm");  // shorter than a block: buffered, three blocks on
+  EXPECT_EQ(w.size(), 18u);
+  EXPECT_EQ(blocks, (std::vector<std::string>{"\x01\x02\x03\x04", "ab", "cdefghij", "\x09klm"}));
+  w.u16(0x0B0A);
   w.finish();
-  EXPECT_EQ(blocks.back(), "ij\x09");
+  EXPECT_EQ(blocks.back(), "\x0A\x0B");
   w.finish();  // nothing left: no empty block
-  EXPECT_EQ(blocks.size(), 4u);
+  EXPECT_EQ(blocks.size(), 5u);
 }
 
 }  // namespace

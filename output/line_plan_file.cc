@@ -1,23 +1,27 @@
 #include "output/line_plan_file.h"
 
+#include <algorithm>
+
 #include "output/byte_reader.h"
 
 namespace scengen {
 
 void write_line_plan(const TrackModel& model, ByteWriter& out) {
   const TrackPlan& plan = model.track_plan;
-  for (size_t i = 0; i < plan.size(); ++i) {
-    const PlanValue v = plan[i];
-    out.u16(static_cast<uint16_t>(v.tag));
-    switch (v.tag) {
-      case PlanTag::kInt16:
-        out.i16(static_cast<int16_t>(v.value));
-        break;
-      case PlanTag::kDouble:
-        out.f64(v.value);
-        break;
-      case PlanTag::kEmpty:
-        break;
+  if (plan.empty()) return;
+  if (plan.complete()) {
+    out.bytes(plan.bytes());
+    return;
+  }
+  // Cut short, or never started: each coordinate's drawn metres, then an
+  // empty tag for every metre after them.
+  static constexpr char kZeros[4096] = {};
+  for (int q = 0; q < 2; ++q) {
+    out.bytes(plan.drawn_bytes(q));
+    for (int64_t left = 2 * (plan.last_metre() + 1 - plan.drawn()); left > 0;) {
+      const int64_t n = std::min<int64_t>(left, sizeof kZeros);
+      out.bytes(std::string_view(kZeros, static_cast<size_t>(n)));
+      left -= n;
     }
   }
 }

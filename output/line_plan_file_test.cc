@@ -11,16 +11,24 @@
 namespace scengen {
 namespace {
 
+// A plan cut short, by a compile that stopped, and one never started: the
+// drawn metres keep their widths, every metre after them is an empty tag.
 TEST(LinePlanFile, EachTagCarriesItsOwnWidth) {
   TrackModel m;
-  m.track_plan.assign(3);
-  m.track_plan.set(0, {PlanTag::kInt16, 1});
-  m.track_plan.set(1, {PlanTag::kDouble, -0.5});
-  const std::string b = bytes_of([&](ByteWriter& w) { write_line_plan(m, w); });
-  EXPECT_EQ(b, std::string("\x02\x00\x01\x00"                          // tag 2, i16 1
-                           "\x05\x00\x00\x00\x00\x00\x00\x00\xE0\xBF"  // tag 5, f64 -0.5
-                           "\x00\x00",                                 // tag 0, no value
-                           16));
+  m.track_plan.reset(5);
+  EXPECT_EQ(bytes_of([&](ByteWriter& w) { write_line_plan(m, w); }), std::string(24, '\0'));
+  m.track_plan.start();
+  m.track_plan.append(-0.5, 2);
+  EXPECT_EQ(bytes_of([&](ByteWriter& w) { write_line_plan(m, w); }),
+            std::string("\x02\x00\x00\x00"                          // tag 2, i16 0
+                        "\x02\x00\x00\x00"                          // tag 2, i16 0
+                        "\x05\x00\x00\x00\x00\x00\x00\x00\xE0\xBF"  // tag 5, f64 -0.5
+                        "\x00\x00\x00\x00\x00\x00"                  // metres 3, 4, 5: tag 0
+                        "\x02\x00\x00\x00"                          // coordinate 1: i16 0
+                        "\x02\x00\x01\x00"                          // i16 1
+                        "\x05\x00\x00\x00\x00\x00\x00\x00\x00\x40"  // f64 2.0
+                        "\x00\x00\x00\x00\x00\x00",
+                        48));
 }
 
 TEST(LinePlanFile, TheCarriedRouteBlockByBlock) {
@@ -66,16 +74,16 @@ TEST(LinePlanFile, ReadsBackTheCarriedPlanValueForValue) {
   EXPECT_EQ(plan.at(1, 1), (PlanValue{PlanTag::kInt16, 1}));
 }
 
-// A plan of the shortest line, M = 7000, every drawn value 0.5.
+// A plan of the shortest line, M = 7000, every drawn value 0.5 and the
+// last two metres drawn too: a file the reader takes, though no compile
+// writes one.
 std::string shortest_plan() {
-  TrackModel m;
-  m.track_plan.assign(2 * 7001);
-  for (size_t i = 0; i < m.track_plan.size(); ++i) m.track_plan.set(i, {PlanTag::kDouble, 0.5});
-  m.track_plan.set(0, {PlanTag::kInt16, 0});
-  m.track_plan.set(1, {PlanTag::kInt16, 0});
-  m.track_plan.set(7001, {PlanTag::kInt16, 0});
-  m.track_plan.set(7002, {PlanTag::kInt16, 1});
-  return bytes_of([&](ByteWriter& w) { write_line_plan(m, w); });
+  return bytes_of([](ByteWriter& w) {
+    for (int16_t q = 0; q < 2; ++q) {
+      w.u16(2), w.i16(0), w.u16(2), w.i16(q);
+      for (int m = 2; m <= 7000; ++m) w.u16(5), w.f64(0.5);
+    }
+  });
 }
 
 TEST(LinePlanFile, WhatIsNotALinePlanSaysWhereItGoesWrong) {

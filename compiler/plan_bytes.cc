@@ -1,0 +1,91 @@
+#include "compiler/plan_bytes.h"
+
+#include <bit>
+
+namespace scengen {
+namespace {
+
+uint64_t load_u64(const char* p) {
+  uint64_t v = 0;
+  for (int k = 7; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(p[k]);
+  return v;
+}
+
+}  // namespace
+
+void TrackPlan::reset(int64_t last_metre) {
+  // A plan holds metres 0 and 1 and the two empty ones after M - 2; a line
+  // has at least 7000 metres past its route.
+  if (last_metre < 3) {
+    clear();
+    return;
+  }
+  last_metre_ = last_metre;
+  coordinate_size_ = 10 * last_metre - 18;
+  buffer_ = HugePageBuffer(static_cast<size_t>(2 * coordinate_size_));
+  drawn_ = 0;
+  // The empty tags of metres M-1 and M close each coordinate.
+  for (int q = 0; q < 2; ++q) {
+    std::memset(buffer_.data() + (q + 1) * coordinate_size_ - 4, 0, 4);
+  }
+}
+
+TrackPlan::TrackPlan(const TrackPlan& other) { *this = other; }
+
+TrackPlan& TrackPlan::operator=(const TrackPlan& other) {
+  if (this == &other) return *this;
+  if (other.empty()) {
+    clear();
+    return *this;
+  }
+  reset(other.last_metre_);
+  for (int q = 0; q < 2; ++q) {
+    const std::string_view drawn = other.drawn_bytes(q);
+    std::memcpy(buffer_.data() + offset(0, q), drawn.data(), drawn.size());
+  }
+  drawn_ = other.drawn_;
+  return *this;
+}
+
+void TrackPlan::clear() {
+  buffer_ = HugePageBuffer();
+  last_metre_ = -1;
+  coordinate_size_ = 0;
+  drawn_ = 0;
+}
+
+void TrackPlan::start() {
+  if (empty()) return;
+  // Tag 2 and the integer, least significant byte first.
+  static constexpr char kStart[2][8] = {{2, 0, 0, 0, 2, 0, 0, 0}, {2, 0, 0, 0, 2, 0, 1, 0}};
+  for (int q = 0; q < 2; ++q) std::memcpy(buffer_.data() + offset(0, q), kStart[q], 8);
+  drawn_ = 2;
+}
+
+double TrackPlan::coordinate(int64_t metre, int q) const {
+  const char* p = buffer_.data() + offset(metre, q);
+  if (metre < 2) {
+    const auto v = static_cast<uint16_t>(static_cast<unsigned char>(p[2]) |
+                                         (static_cast<unsigned char>(p[3]) << 8));
+    return static_cast<double>(static_cast<int16_t>(v));
+  }
+  return std::bit_cast<double>(load_u64(p + 2));
+}
+
+PlanValue TrackPlan::at(int64_t metre, int q) const {
+  if (metre >= drawn_) return {};
+  return {metre < 2 ? PlanTag::kInt16 : PlanTag::kDouble, coordinate(metre, q)};
+}
+
+PlanValue TrackPlan::operator[](size_t i) const {
+  const auto per_coordinate = static_cast<size_t>(last_metre_ + 1);
+  const int q = i < per_coordinate ? 0 : 1;
+  return at(static_cast<int64_t>(i - static_cast<size_t>(q) * per_coordinate), q);
+}
+
+std::string_view TrackPlan::drawn_bytes(int q) const {
+  if (drawn_ == 0) return {};
+  return {buffer_.data() + offset(0, q), offset(drawn_, 0)};
+}
+
+}  // namespace scengen

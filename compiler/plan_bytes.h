@@ -1,0 +1,111 @@
+#pragma once
+
+// The track plan held as the bytes of the line plan file, so that the file
+// is one write of them. With M the plan's last metre, each coordinate takes
+// 10 * M - 18 bytes once drawn, coordinate 0 first, then coordinate 1:
+//
+//   metres 0 and 1      tag u16 = 2, then the value as i16     4 bytes each
+//   metres 2 .. M-2     tag u16 = 5, then the value as f64    10 bytes each
+//   metres M-1 and M    tag u16 = 0 and nothing after it       2 bytes each
+//
+// all little-endian. Metres are drawn one at a time, both coordinates at
+// once, from metre 2 on and never past M - 2; those not drawn are empty
+// elements. A plan cut short (a compile that stopped) holds metres
+// 0..drawn()-1, and its file is each coordinate's drawn bytes followed by
+// an empty tag for every metre after them.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "compiler/huge_page_buffer.h"
+
+namespace scengen {
+
+// An element of the track plan is empty (never drawn), a 16-bit integer
+// (metres 0 and 1) or a double; the line plan file tags each with its state,
+// as an unsigned 16-bit number.
+enum class PlanTag : uint8_t { kEmpty = 0, kInt16 = 2, kDouble = 5 };
+
+struct PlanValue {
+  PlanTag tag = PlanTag::kEmpty;
+  double value = 0;  // for kInt16 the integer, held exactly
+
+  bool operator==(const PlanValue&) const = default;
+};
+
+class TrackPlan {
+ public:
+  TrackPlan() = default;
+  // A copy holds the same metres; only the bytes written are copied.
+  TrackPlan(const TrackPlan& other);
+  TrackPlan& operator=(const TrackPlan& other);
+  TrackPlan(TrackPlan&&) noexcept = default;
+  TrackPlan& operator=(TrackPlan&&) noexcept = default;
+
+  // Metres 0..last_metre of both coordinates, every one empty.
+  void reset(int64_t last_metre);
+  void clear();
+  bool empty() const { return last_metre_ < 0; }
+  int64_t last_metre() const { return last_metre_; }
+  // Elements, two for each metre; 0 when empty.
+  size_t size() const { return empty() ? 0 : 2 * static_cast<size_t>(last_metre_ + 1); }
+
+  // Metres 0 and 1 as the integers (0, 0) and (0, 1): the line starts at
+  // the origin heading along coordinate 1. Nothing from metre 2 on is drawn
+  // after it.
+  void start();
+  // How many metres are drawn: 0 before start(), 2 after it, at most M - 1.
+  int64_t drawn() const { return drawn_; }
+  // Coordinate q of a drawn metre.
+  double coordinate(int64_t metre, int q) const;
+  // Draws metre drawn() at (x0, x1). drawn() must be below M - 1.
+  void append(double x0, double x1) {
+    put(offset(drawn_, 0), x0);
+    put(offset(drawn_, 1), x1);
+    ++drawn_;
+  }
+
+  // Element `metre` of coordinate q (0 or 1), and element i in file order:
+  // coordinate 0 of metres 0..M, then coordinate 1.
+  PlanValue at(int64_t metre, int q) const;
+  PlanValue operator[](size_t i) const;
+
+  // Every metre up to M - 2 drawn: bytes() is the whole file.
+  bool complete() const { return !empty() && drawn_ == last_metre_ - 1; }
+  std::string_view bytes() const { return {buffer_.data(), buffer_.size()}; }
+  // The file's bytes of coordinate q's drawn metres; the empty tags of the
+  // rest follow them in the file.
+  std::string_view drawn_bytes(int q) const;
+
+ private:
+  // Where the element of `metre` (0..M-2) of coordinate q starts.
+  size_t offset(int64_t metre, int q) const {
+    const int64_t in_coordinate = metre < 2 ? 4 * metre : 8 + 10 * (metre - 2);
+    return static_cast<size_t>(q * coordinate_size_ + in_coordinate);
+  }
+  // A double's element: its tag, then its bits, least significant byte
+  // first.
+  void put(size_t at, double v) {
+    char* p = buffer_.data() + at;
+    p[0] = static_cast<char>(PlanTag::kDouble);
+    p[1] = 0;
+    store_u64(p + 2, std::bit_cast<uint64_t>(v));
+  }
+  static void store_u64(char* p, uint64_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, &v, sizeof v);
+    } else {
+      for (int k = 0; k < 8; ++k) p[k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+    }
+  }
+
+  HugePageBuffer buffer_;
+  int64_t last_metre_ = -1;
+  int64_t coordinate_size_ = 0;  // 10 * M - 18
+  int64_t drawn_ = 0;
+};
+
+}  // namespace scengen
