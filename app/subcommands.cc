@@ -9,11 +9,10 @@
 #include "app/decompile_command.h"
 #include "app/dump_command.h"
 #include "app/executable_path.h"
-#include "app/import_command.h"
+#include "app/helper.h"
 #include "app/reference.h"
 #include "app/report_command.h"
 #include "app/run_sequence.h"
-#include "app/watch_command.h"
 #include "lsp/stdio_loop.h"
 
 namespace scengen {
@@ -22,12 +21,12 @@ namespace {
 CommandResult stopped(std::string err) { return {ExitStatus::kStopped, std::move(err)}; }
 
 // The run and `texts`: into --out DIR, or else the program's own folder.
-CommandResult run_carried(const CommandLine& cl, const char* program) {
+CommandResult run_carried(const CommandLine& cl, const ProgramArgs& args) {
   std::filesystem::path dir;
   std::string err;
   if (cl.out_dir) {
     dir = *cl.out_dir;
-  } else if (!executable_directory(program, &dir, &err)) {
+  } else if (!executable_directory(args.program(), &dir, &err)) {
     return stopped(err);
   }
   Console console = Console::for_stderr();
@@ -35,20 +34,20 @@ CommandResult run_carried(const CommandLine& cl, const char* program) {
   return {status, status == ExitStatus::kStopped ? err : ""};
 }
 
-CommandResult run_compile(const CommandLine& cl, const char*) {
+CommandResult run_compile(const CommandLine& cl, const ProgramArgs&) {
   Console console = Console::for_stderr();
   std::string err;
   const ExitStatus status = compile_command(cl, console, std::cout, &err);
   return {status, status == ExitStatus::kStopped ? err : ""};
 }
 
-CommandResult run_dump(const CommandLine& cl, const char*) {
+CommandResult run_dump(const CommandLine& cl, const ProgramArgs&) {
   std::string err;
   return dump_command(cl, std::cout, &err) ? CommandResult{} : stopped(err);
 }
 
 // `help`: the topics, or the reference of one.
-CommandResult run_reference(const CommandLine& cl, const char*) {
+CommandResult run_reference(const CommandLine& cl, const ProgramArgs&) {
   if (cl.inputs.empty()) {
     std::cout << reference_topics();
     return {};
@@ -59,14 +58,14 @@ CommandResult run_reference(const CommandLine& cl, const char*) {
   return {};
 }
 
-CommandResult run_report(const CommandLine& cl, const char*) {
+CommandResult run_report(const CommandLine& cl, const ProgramArgs&) {
   std::string err;
   return report_command(cl, &err) ? CommandResult{} : stopped(err);
 }
 
 // `decompile`: each cell or item that no text gives back is one line on
 // stderr, and the status 1; the texts are written all the same.
-CommandResult run_decompile(const CommandLine& cl, const char*) {
+CommandResult run_decompile(const CommandLine& cl, const ProgramArgs&) {
   Refusals refused;
   std::string err;
   const ExitStatus status = decompile_command(cl, &refused, &err);
@@ -75,24 +74,26 @@ CommandResult run_decompile(const CommandLine& cl, const char*) {
   return {status, ""};
 }
 
-// `import`: the summary on stdout, the fit's warnings on stderr.
-CommandResult run_import(const CommandLine& cl, const char*) {
+// `import` and `watch`: scengen-import and scengen-watch in this process's
+// place.
+CommandResult run_import(const CommandLine&, const ProgramArgs& args) {
   std::string err;
-  return import_command(cl, std::cout, std::cerr, &err) ? CommandResult{} : stopped(err);
+  run_helper("scengen-import", args.argc, args.argv, &err);
+  return stopped(err);
 }
 
 // `lsp`: the server on stdin and stdout. An editor that goes away closes
 // the pipe; the write fails and the server ends, rather than a signal
 // ending it.
-CommandResult run_lsp(const CommandLine&, const char*) {
+CommandResult run_lsp(const CommandLine&, const ProgramArgs&) {
   std::signal(SIGPIPE, SIG_IGN);
   return {serve_lsp(0, 1) == 0 ? ExitStatus::kOk : ExitStatus::kCompileErrors, ""};
 }
 
-CommandResult run_watch(const CommandLine& cl, const char*) {
+CommandResult run_watch(const CommandLine&, const ProgramArgs& args) {
   std::string err;
-  const ExitStatus status = watch_command(cl, &err);
-  return {status, status == ExitStatus::kStopped ? err : ""};
+  run_helper("scengen-watch", args.argc, args.argv, &err);
+  return stopped(err);
 }
 
 constexpr Subcommand kSubcommands[] = {

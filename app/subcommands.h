@@ -9,7 +9,9 @@
 // served page together, and `help` with the manual pages it makes from the
 // tables below, its words wrapped as --help wraps its own. It may use lsp/,
 // watch/, import/, decompile/, report/, inspect/, output/, compiler/ and
-// scenario/; nothing uses it.
+// scenario/; nothing uses it. `watch` and `import` run in helper programs
+// of their own (helper.h): the scengen program does not link watch/ and
+// import/.
 //
 // Every way to start the program is one row of the table: its name, its
 // synopsis, the help text --help prints for it and the function that runs
@@ -29,13 +31,20 @@ struct CommandResult {
   std::string error;
 };
 
+// The command line as main received it: argv[0] is the program, from which
+// a run finds the program's folder.
+struct ProgramArgs {
+  int argc = 0;
+  char** argv = nullptr;
+  const char* program() const { return argc > 0 ? argv[0] : nullptr; }
+};
+
 struct Subcommand {
   const char* name;  // empty for the run without a subcommand
   Action action;
   const char* arguments;
   const char* summary;
-  // `program` is argv[0], from which the run finds the program's folder.
-  CommandResult (*run)(const CommandLine& cl, const char* program);
+  CommandResult (*run)(const CommandLine& cl, const ProgramArgs& args);
 };
 
 std::span<const Subcommand> subcommands();

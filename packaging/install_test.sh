@@ -1,10 +1,13 @@
 #!/bin/sh
 # Installs the built program the two ways a user does, and runs what was
 # installed:
-#   1. cmake --install into a temporary prefix: exactly bin/scengen,
+#   1. cmake --install into a temporary prefix: exactly bin/scengen, the
+#      helper programs libexec/scengen/scengen-import and scengen-watch,
 #      share/man/man1/scengen.1 and the three format pages in man5; the
-#      program runs the carried scenario into a folder, silently, and writes the six files byte for byte as pinned
-#      below; --version names this version and a commit of this checkout;
+#      program runs the carried scenario into a folder, silently, and writes
+#      the six files byte for byte as pinned below; `scengen import` finds
+#      its helper and writes the example's line text; --version names this
+#      version and a commit of this checkout;
 #   2. cpack -G DEB, then dpkg -i into a temporary root: the same files
 #      under /usr, the dependencies computed from what the program links
 #      (libc6, libcpp-httplib0.11, libgcc-s1, libgeographiclib23, libstdc++6,
@@ -47,6 +50,13 @@ check_program() {
   expect_eq "$where: the run's stderr" "$(cat "$tmp/stderr")" ""
   expect_eq "$where: the files of the run" "$(cd "$out" && sha256sum -- * | sort -k 2)" "$pinned"
 
+  # A subcommand in a helper program of its own.
+  if ! "$exe" import "$source/docs/examples/Pievelunga.gpx" --out "$tmp/import-$where" \
+    >"$tmp/stdout" 2>"$tmp/stderr"; then
+    fail "$where: scengen import failed: $(cat "$tmp/stderr")"
+  fi
+  [ -s "$tmp/import-$where/Pievelunga_linea.txt" ] || fail "$where: scengen import wrote no line text"
+
   # The version, then the commit the program was built from, which is one
   # of this checkout's (HEAD may have moved on since the build).
   got=$("$exe" --version)
@@ -84,6 +94,8 @@ check_manual() {
 "$cmake" --install "$build" --prefix "$tmp/prefix" >/dev/null
 expect_eq "the files installed into the prefix" "$(cd "$tmp/prefix" && find . -type f | sort)" \
   "./bin/scengen
+./libexec/scengen/scengen-import
+./libexec/scengen/scengen-watch
 ./share/man/man1/scengen.1
 ./share/man/man5/scengen-files.5
 ./share/man/man5/scengen-linea.5
@@ -112,6 +124,8 @@ else
     expect_eq "the files dpkg installed" \
       "$(cd "$root" && find . -path ./var -prune -o -type f -print | sort)" \
       "./usr/bin/scengen
+./usr/libexec/scengen/scengen-import
+./usr/libexec/scengen/scengen-watch
 ./usr/share/man/man1/scengen.1
 ./usr/share/man/man5/scengen-files.5
 ./usr/share/man/man5/scengen-linea.5

@@ -19,6 +19,14 @@ add_dependencies(scengen scengen_version)
 target_include_directories(scengen PRIVATE ${PROJECT_BINARY_DIR}/generated)
 
 install(TARGETS scengen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The helper programs of `watch` and `import` (app/helper.h), found from
+# scengen's folder by the same relative path wherever the prefix is.
+install(TARGETS scengen-watch scengen-import
+        RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/scengen)
+file(RELATIVE_PATH scengen_helpers_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_LIBEXECDIR}/scengen)
+target_compile_definitions(scengen_app PRIVATE
+                           SCENGEN_HELPERS_FROM_BIN="${scengen_helpers_from_bin}")
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/scengen.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The formats of the two texts and of the compiled files, made from the
 # record table and the layout tables, and committed.

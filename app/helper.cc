@@ -1,0 +1,41 @@
+#include "app/helper.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/executable_path.h"
+
+namespace scengen {
+
+std::optional<std::filesystem::path> find_helper(const std::filesystem::path& program_dir,
+                                                 const std::string& helper, std::string* err) {
+  const std::filesystem::path places[] = {program_dir / helper,
+                                          program_dir / SCENGEN_HELPERS_FROM_BIN / helper};
+  std::error_code ec;
+  for (const std::filesystem::path& p : places) {
+    if (std::filesystem::is_regular_file(p, ec)) return p;
+  }
+  *err = helper + " is neither in " + program_dir.string() + " nor in " +
+         places[1].parent_path().lexically_normal().string() + "; reinstall scengen";
+  return std::nullopt;
+}
+
+void run_helper(const std::string& helper, int argc, char** argv, std::string* err) {
+  std::filesystem::path dir;
+  if (!executable_directory(argc > 0 ? argv[0] : nullptr, &dir, err)) return;
+  const std::optional<std::filesystem::path> path = find_helper(dir, helper, err);
+  if (!path) return;
+  const std::string program = path->string();
+  std::vector<char*> args = {const_cast<char*>(program.c_str())};
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  args.push_back(nullptr);
+  std::fflush(nullptr);
+  execv(program.c_str(), args.data());
+  *err = "cannot start " + program + ": " + std::strerror(errno);
+}
+
+}  // namespace scengen
