@@ -1,10 +1,22 @@
-// Speed and memory of the compile:
-//   CarriedRun        the complete carried run, as the program is started:
-//                     five texts written, compiled, three data files;
-//   MaxLineRun        the longest line the compiler takes (see max_line.h)
-//                     in a fresh process: its texts generated in memory,
-//                     compiled, the three files written to disk;
-//   MaxLineCompile    the same compile repeated in one process, texts ready;
+// Speed and memory of the compile. The pairs run a work and its floor as
+// processes in turn, 21 times each; they print the medians work_ms and
+// floor_ms, their ratio, and the work's peak memory (peak_MB):
+//   CarriedRunVsCopy  the complete carried run into a fresh folder (five
+//                     texts written, compiled, three data files, three
+//                     documents), against `cp -r` of the folder it writes;
+//   MaxLineCompileVsCopy  `scengen compile` of the longest line the
+//                     compiler takes (see max_line.h), its texts on disk,
+//                     into a fresh folder, against `cp -r` of its three files;
+//   MaxLineRecompileVsReplace  the same compile into the folder of an
+//                     earlier one, against scengen_copy_floor: the same three
+//                     files copied to temporary names beside those they
+//                     replace and renamed over them, as the compile does;
+//   MaxLineReportVsCompile  `scengen report` on the maximum line's files,
+//                     against its compile into a fresh folder; page_kB is
+//                     the page's size.
+// The other runs:
+//   MaxLineCompile    the maximum line's compile to files repeated in one
+//                     process, texts ready;
 //   DecompileMaxLine  `scengen decompile` on the maximum line's files, in
 //                     one process: the three files read and checked, both
 //                     texts given back and written; beside it each iteration compiles
@@ -17,7 +29,6 @@
 //                     with none, in turn: with_ms and without_ms are the CPU
 //                     time of each, overhead_pct what the diagnostics cost;
 //   CarriedReport     scengen report on the carried run's files, a process;
-//   MaxLineReport     scengen report on the maximum line's files;
 //   LspCarried        `scengen lsp` with the carried line text open beside
 //                     its train text: from a change sent to its diagnostics
 //                     published, the wait for the burst to end included;
@@ -61,6 +72,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -131,22 +143,144 @@ void run_each_iteration(benchmark::State& state, const std::vector<std::string>&
   state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024;
 }
 
-void CarriedRun(benchmark::State& state) {
-  const std::filesystem::path dir = temp_folder();
-  run_each_iteration(state, {SCENGEN_EXE, "--out", dir.string()}, "the carried run failed");
-  std::filesystem::remove_all(dir);
+double wall_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
-BENCHMARK(CarriedRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void MaxLineRun(benchmark::State& state) {
+// A work and its floor, run in turn as processes, each first every other
+// time so that neither gains from going second. Before each run `prepare`
+// sets its folder up, untimed.
+struct Pair {
+  std::vector<std::string> work, floor;
+  std::function<void()> prepare_work = [] {}, prepare_floor = [] {};
+};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Runs the pair once an iteration. The iteration's time is the work's;
+// work_ms and floor_ms are the medians of each, ratio the one over the
+// other, peak_MB the work's largest resident set.
+void run_pair(benchmark::State& state, const Pair& pair) {
+  std::vector<double> work, floor;
+  long peak_kb = 0;
+  bool work_first = false;
+  for (auto _ : state) {
+    work_first = !work_first;
+    double work_s = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool is_work = (turn == 0) == work_first;
+      (is_work ? pair.prepare_work : pair.prepare_floor)();
+      long kb = 0;
+      const double start = wall_seconds();
+      const int status = run_process(is_work ? pair.work : pair.floor, &kb);
+      const double spent = wall_seconds() - start;
+      if (status != 0) {
+        state.SkipWithError(is_work ? "the work failed" : "the floor failed");
+        return;
+      }
+      (is_work ? work : floor).push_back(spent);
+      if (is_work) peak_kb = std::max(peak_kb, kb), work_s = spent;
+    }
+    state.SetIterationTime(work_s);
+  }
+  state.counters["work_ms"] = median(work) * 1e3;
+  state.counters["floor_ms"] = median(floor) * 1e3;
+  state.counters["ratio"] = median(floor) > 0 ? median(work) / median(floor) : 0;
+  state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024;
+}
+
+// An empty folder, made anew: what was written into it before is gone.
+void fresh_folder(const std::filesystem::path& dir) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+}
+
+// The maximum line's texts, written into `dir`; their compile's three files
+// into dir/compiled.
+bool max_line_on_disk(const std::filesystem::path& dir) {
+  std::ofstream(dir / "Massima_linea.txt", std::ios::binary) << bench::max_line_text();
+  std::ofstream(dir / "Massima_M1-.txt", std::ios::binary) << bench::max_train_text();
+  long kb = 0;
+  return run_process({SCENGEN_EXE, "compile", (dir / "Massima_linea.txt").string(),
+                      (dir / "Massima_M1-.txt").string(), "--out", (dir / "compiled").string()},
+                     &kb) == 0;
+}
+
+std::vector<std::string> compile_max_line_into(const std::filesystem::path& dir,
+                                               const std::filesystem::path& out) {
+  return {SCENGEN_EXE,
+          "compile",
+          (dir / "Massima_linea.txt").string(),
+          (dir / "Massima_M1-.txt").string(),
+          "--out",
+          out.string()};
+}
+
+void CarriedRunVsCopy(benchmark::State& state) {
   const std::filesystem::path dir = temp_folder();
-  run_each_iteration(state, {"/proc/self/exe", "--max-line-once", dir.string()},
-                     "the maximum line did not compile cleanly");
-  state.counters["plan_MB"] =
-      static_cast<double>(std::filesystem::file_size(dir / "Massima_linea.dat")) / 1e6;
+  long kb = 0;
+  if (run_process({SCENGEN_EXE, "--out", (dir / "sample").string()}, &kb) != 0) {
+    state.SkipWithError("the carried run failed");
+    return;
+  }
+  Pair pair;
+  pair.work = {SCENGEN_EXE, "--out", (dir / "work").string()};
+  pair.floor = {"/bin/cp", "-r", (dir / "sample").string(), (dir / "floor").string()};
+  pair.prepare_work = [&] { std::filesystem::remove_all(dir / "work"); };
+  pair.prepare_floor = [&] { std::filesystem::remove_all(dir / "floor"); };
+  run_pair(state, pair);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(MaxLineRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CarriedRunVsCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+
+void MaxLineCompileVsCopy(benchmark::State& state) {
+  const std::filesystem::path dir = temp_folder();
+  if (!max_line_on_disk(dir)) {
+    state.SkipWithError("the maximum line did not compile");
+    return;
+  }
+  Pair pair;
+  pair.work = compile_max_line_into(dir, dir / "work");
+  pair.floor = {"/bin/cp", "-r", (dir / "compiled").string(), (dir / "floor").string()};
+  pair.prepare_work = [&] { std::filesystem::remove_all(dir / "work"); };
+  pair.prepare_floor = [&] { std::filesystem::remove_all(dir / "floor"); };
+  run_pair(state, pair);
+  state.counters["plan_MB"] =
+      static_cast<double>(std::filesystem::file_size(dir / "compiled" / "Massima_linea.dat")) / 1e6;
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(MaxLineCompileVsCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+
+void MaxLineRecompileVsReplace(benchmark::State& state) {
+  const std::filesystem::path dir = temp_folder();
+  if (!max_line_on_disk(dir)) {
+    state.SkipWithError("the maximum line did not compile");
+    return;
+  }
+  const std::filesystem::path compiled = dir / "compiled";
+  fresh_folder(dir / "work");
+  fresh_folder(dir / "floor");
+  for (const char* name : {"Massima_linea.dat", "Massima_M1.sim", "Massima_M1.dat"}) {
+    std::filesystem::copy_file(compiled / name, dir / "work" / name);
+    std::filesystem::copy_file(compiled / name, dir / "floor" / name);
+  }
+  Pair pair;
+  pair.work = compile_max_line_into(dir, dir / "work");
+  pair.floor = {SCENGEN_COPY_FLOOR, (dir / "floor").string(),
+                (compiled / "Massima_linea.dat").string(), (compiled / "Massima_M1.sim").string(),
+                (compiled / "Massima_M1.dat").string()};
+  run_pair(state, pair);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(MaxLineRecompileVsReplace)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(21);
 
 void MaxLineCompile(benchmark::State& state) {
   const std::filesystem::path dir = temp_folder();
@@ -161,10 +295,6 @@ void MaxLineCompile(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(MaxLineCompile)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-double wall_seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // The maximum line's files read back and given back as two texts, written
 // beside them, as the command does. False when a file cannot be read or a
@@ -291,17 +421,24 @@ void CarriedReport(benchmark::State& state) {
 }
 BENCHMARK(CarriedReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void MaxLineReport(benchmark::State& state) {
-  const std::filesystem::path dir = temp_folder() / "max";
-  std::filesystem::create_directory(dir);
-  if (!compile_max_line(bench::max_line_text(), bench::max_train_text(), dir)) {
-    state.SkipWithError("the maximum line did not compile cleanly");
+void MaxLineReportVsCompile(benchmark::State& state) {
+  const std::filesystem::path dir = temp_folder();
+  if (!max_line_on_disk(dir)) {
+    state.SkipWithError("the maximum line did not compile");
     return;
   }
-  report(state, dir, "Massima_M1.html");
-  std::filesystem::remove_all(dir.parent_path());
+  Pair pair;
+  pair.work = {SCENGEN_EXE, "report", (dir / "compiled").string()};
+  pair.floor = compile_max_line_into(dir, dir / "floor");
+  pair.prepare_floor = [&] { std::filesystem::remove_all(dir / "floor"); };
+  run_pair(state, pair);
+  std::error_code ec;
+  state.counters["page_kB"] =
+      static_cast<double>(std::filesystem::file_size(dir / "compiled" / "Massima_M1.html", ec)) /
+      1e3;
+  std::filesystem::remove_all(dir);
 }
-BENCHMARK(MaxLineReport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MaxLineReportVsCompile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
 
 std::string crlf(const std::vector<std::string>& lines) {
   std::string text;
@@ -533,9 +670,6 @@ void ImportThousandKm(benchmark::State& state) {
 BENCHMARK(ImportThousandKm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--max-line-once") == 0) {
-    return compile_max_line(bench::max_line_text(), bench::max_train_text(), argv[2]) ? 0 : 1;
-  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
