@@ -1,7 +1,9 @@
 #include "compiler/huge_page_buffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #ifdef __linux__
@@ -46,12 +48,45 @@ HugePageBuffer::HugePageBuffer(size_t size) : size_(size) {
   data_ = new char[size];
 }
 
+void HugePageBuffer::map_ahead(size_t split) {
+#ifdef __linux__
+  if (mapped_ == 0 || split > size_ || mapping_.joinable()) return;
+  char* const data = data_;
+  const size_t size = mapped_;
+  try {
+    mapping_ = std::thread([data, size, split] {
+      size_t a = 0, b = split;
+      while (a < split || b < size) {
+        for (size_t* at : {&a, &b}) {
+          const size_t end = at == &a ? split : size;
+          if (*at >= end) continue;
+          const size_t n = std::min(kHugePage - *at % kHugePage, end - *at);
+          // Refused (a system without it, or no memory now): the pages are
+          // mapped when first touched, as without it.
+          madvise(data + *at, n, MADV_POPULATE_WRITE);
+          *at += n;
+        }
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread to spare: the pages are mapped when first touched.
+  }
+#else
+  (void)split;
+#endif
+}
+
+void HugePageBuffer::join() {
+  if (mapping_.joinable()) mapping_.join();
+}
+
 HugePageBuffer::~HugePageBuffer() { release(); }
 
 HugePageBuffer::HugePageBuffer(HugePageBuffer&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
-      mapped_(std::exchange(other.mapped_, 0)) {}
+      mapped_(std::exchange(other.mapped_, 0)),
+      mapping_(std::move(other.mapping_)) {}
 
 HugePageBuffer& HugePageBuffer::operator=(HugePageBuffer&& other) noexcept {
   if (this != &other) {
@@ -59,11 +94,13 @@ HugePageBuffer& HugePageBuffer::operator=(HugePageBuffer&& other) noexcept {
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
     mapped_ = std::exchange(other.mapped_, 0);
+    mapping_ = std::move(other.mapping_);
   }
   return *this;
 }
 
 void HugePageBuffer::release() {
+  join();
   if (data_ == nullptr) return;
 #ifdef __linux__
   if (mapped_ > 0) {

@@ -23,8 +23,11 @@ void TrackPlan::reset(int64_t last_metre) {
   last_metre_ = last_metre;
   coordinate_size_ = 10 * last_metre - 18;
   buffer_ = HugePageBuffer(static_cast<size_t>(2 * coordinate_size_));
+  buffer_.map_ahead(static_cast<size_t>(coordinate_size_));
   drawn_ = 0;
-  // The empty tags of metres M-1 and M close each coordinate.
+}
+
+void TrackPlan::close_coordinates() {
   for (int q = 0; q < 2; ++q) {
     std::memset(buffer_.data() + (q + 1) * coordinate_size_ - 4, 0, 4);
   }
@@ -43,7 +46,7 @@ TrackPlan& TrackPlan::operator=(const TrackPlan& other) {
     const std::string_view drawn = other.drawn_bytes(q);
     std::memcpy(buffer_.data() + offset(0, q), drawn.data(), drawn.size());
   }
-  drawn_ = other.drawn_;
+  drawn_to(other.drawn_);
   return *this;
 }
 

@@ -63,9 +63,28 @@ class TrackPlan {
   double coordinate(int64_t metre, int q) const;
   // Draws metre drawn() at (x0, x1). drawn() must be below M - 1.
   void append(double x0, double x1) {
-    put(offset(drawn_, 0), x0);
-    put(offset(drawn_, 1), x1);
-    ++drawn_;
+    put(buffer_.data() + offset(drawn_, 0), x0);
+    put(buffer_.data() + offset(drawn_, 1), x1);
+    drawn_to(drawn_ + 1);
+  }
+
+  // For a loop that draws many metres: where metre drawn() of coordinate q
+  // goes, each next metre kElementSize bytes further; put() writes one, and
+  // drawn_to(n) says that metres up to n - 1 are drawn. The loop keeps the
+  // pointers in registers, which the plan's own members, reached through
+  // the bytes it writes, could not be.
+  static constexpr int64_t kElementSize = 10;
+  char* next_element(int q) { return buffer_.data() + offset(drawn_, q); }
+  void drawn_to(int64_t n) {
+    drawn_ = n;
+    if (complete()) close_coordinates();
+  }
+  // A double's element: its tag, then its bits, least significant byte
+  // first.
+  static void put(char* p, double v) {
+    p[0] = static_cast<char>(PlanTag::kDouble);
+    p[1] = 0;
+    store_u64(p + 2, std::bit_cast<uint64_t>(v));
   }
 
   // Element `metre` of coordinate q (0 or 1), and element i in file order:
@@ -81,18 +100,13 @@ class TrackPlan {
   std::string_view drawn_bytes(int q) const;
 
  private:
+  // Writes the empty tags of metres M-1 and M, which close each coordinate
+  // of a plan drawn in full.
+  void close_coordinates();
   // Where the element of `metre` (0..M-2) of coordinate q starts.
   size_t offset(int64_t metre, int q) const {
     const int64_t in_coordinate = metre < 2 ? 4 * metre : 8 + 10 * (metre - 2);
     return static_cast<size_t>(q * coordinate_size_ + in_coordinate);
-  }
-  // A double's element: its tag, then its bits, least significant byte
-  // first.
-  void put(size_t at, double v) {
-    char* p = buffer_.data() + at;
-    p[0] = static_cast<char>(PlanTag::kDouble);
-    p[1] = 0;
-    store_u64(p + 2, std::bit_cast<uint64_t>(v));
   }
   static void store_u64(char* p, uint64_t v) {
     if constexpr (std::endian::native == std::endian::little) {

@@ -48,10 +48,18 @@ TEST(PlanBytes, ElementsReadBackInFileOrder) {
     size_t index;
     PlanValue value;
   } cases[] = {
-      {0, {PlanTag::kInt16, 0}},   {1, {PlanTag::kInt16, 0}}, {2, {PlanTag::kDouble, 0.5}},
-      {3, {PlanTag::kDouble, 0}},  {4, {}},                   {5, {}},
-      {6, {PlanTag::kInt16, 0}},   {7, {PlanTag::kInt16, 1}}, {8, {PlanTag::kDouble, 2}},
-      {9, {PlanTag::kDouble, 3}},  {10, {}},                  {11, {}},
+      {0, {PlanTag::kInt16, 0}},
+      {1, {PlanTag::kInt16, 0}},
+      {2, {PlanTag::kDouble, 0.5}},
+      {3, {PlanTag::kDouble, 0}},
+      {4, {}},
+      {5, {}},
+      {6, {PlanTag::kInt16, 0}},
+      {7, {PlanTag::kInt16, 1}},
+      {8, {PlanTag::kDouble, 2}},
+      {9, {PlanTag::kDouble, 3}},
+      {10, {}},
+      {11, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
@@ -114,7 +122,7 @@ TEST(PlanBytes, TheLongestPlanHoldsItsLastMetre) {
   EXPECT_EQ(plan.bytes().substr(plan.bytes().size() - 14),
             std::string("\x05\x00"                          // tag 5
                         "\x00\x00\x00\x00\x00\x00\xF0\xBF"  // f64 -1.0
-                        "\x00\x00\x00\x00",                   // metres M-1 and M
+                        "\x00\x00\x00\x00",                 // metres M-1 and M
                         14));
 }
 

@@ -14,21 +14,36 @@ constexpr int64_t kCursorLimit = 1000000;
 // from the two before it, straight or turned by k. The last two points are
 // carried from one step to the next: they are the doubles the plan holds,
 // so the sums are those of reading them back.
-void draw(TrackPlan& plan, int64_t last, double k, bool curve) {
-  int64_t j = plan.drawn();
-  // Nothing is drawn past M - 2; the callers never ask it.
-  last = std::min(last, plan.last_metre() - 2);
-  if (j < 2 || j > last) return;
+template <bool kCurve>
+void draw_run(TrackPlan& plan, int64_t last, double k) {
+  const int64_t j = plan.drawn();
   double before0 = plan.coordinate(j - 2, 0), before1 = plan.coordinate(j - 2, 1);
   double p0 = plan.coordinate(j - 1, 0), p1 = plan.coordinate(j - 1, 1);
-  for (; j <= last; ++j) {
+  char* at0 = plan.next_element(0);
+  char* at1 = plan.next_element(1);
+  for (int64_t m = j; m <= last; ++m) {
     const double d0 = p0 - before0;
     const double d1 = p1 - before1;
-    const double next0 = curve ? p0 + (d0 + k * d1) : p0 + d0;
-    const double next1 = curve ? p1 + (d1 - k * d0) : p1 + d1;
-    plan.append(next0, next1);
+    const double next0 = kCurve ? p0 + (d0 + k * d1) : p0 + d0;
+    const double next1 = kCurve ? p1 + (d1 - k * d0) : p1 + d1;
+    TrackPlan::put(at0, next0);
+    TrackPlan::put(at1, next1);
+    at0 += TrackPlan::kElementSize;
+    at1 += TrackPlan::kElementSize;
     before0 = p0, before1 = p1;
     p0 = next0, p1 = next1;
+  }
+  plan.drawn_to(last + 1);
+}
+
+void draw(TrackPlan& plan, int64_t last, double k, bool curve) {
+  // Nothing is drawn past M - 2; the callers never ask it.
+  last = std::min(last, plan.last_metre() - 2);
+  if (plan.drawn() < 2 || plan.drawn() > last) return;
+  if (curve) {
+    draw_run<true>(plan, last, k);
+  } else {
+    draw_run<false>(plan, last, k);
   }
 }
 
