@@ -16,6 +16,10 @@ namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t kThreshold = size_t{1} << 20;
+constexpr size_t kSmallTail = size_t{64} << 10;
+// Below this the pages are mapped as they are touched: a thread costs more
+// than it would save.
+constexpr size_t kMapAheadFrom = size_t{4} << 20;
 
 size_t round_up(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
@@ -27,7 +31,10 @@ HugePageBuffer::HugePageBuffer(size_t size) : size_(size) {
   if (size >= kThreshold) {
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     if (size > SIZE_MAX - 2 * kHugePage) throw std::bad_alloc();
-    const size_t kept = round_up(size, page);
+    // Up to the next 2 MB when little would be wasted (the carried line's
+    // 2,059,964 bytes become one huge page), else to the next small page.
+    const size_t kept = round_up(size, kHugePage) - size <= kSmallTail ? round_up(size, kHugePage)
+                                                                       : round_up(size, page);
     // Map 2 MB more than kept, then give back what lies before the first
     // 2 MB boundary and after the kept pages.
     const size_t asked = kept + kHugePage;
@@ -50,7 +57,7 @@ HugePageBuffer::HugePageBuffer(size_t size) : size_(size) {
 
 void HugePageBuffer::map_ahead(size_t split) {
 #ifdef __linux__
-  if (mapped_ == 0 || split > size_ || mapping_.joinable()) return;
+  if (mapped_ < kMapAheadFrom || split > size_ || mapping_.joinable()) return;
   char* const data = data_;
   const size_t size = mapped_;
   try {

@@ -6,8 +6,9 @@
 // microseconds, more than drawing it. A buffer of 1 MB or more therefore
 // starts on a 2 MB boundary and, on Linux, is offered transparent huge
 // pages, so that one fault maps 2 MB; its tail past the last whole 2 MB
-// stays in small pages, so that no more is mapped than it holds. Where the
-// system declines, the pages are ordinary and nothing else changes.
+// stays in small pages, so that no more is mapped than it holds, unless
+// at most 64 KB would fill it. Where the system declines, the pages are
+// ordinary and nothing else changes.
 //
 // The bytes are not set: whoever fills the buffer writes every byte it
 // hands on, and the system's zeroed pages are not zeroed a second time.
@@ -28,7 +29,8 @@ class HugePageBuffer {
   HugePageBuffer(const HugePageBuffer&) = delete;
   HugePageBuffer& operator=(const HugePageBuffer&) = delete;
 
-  // Has the system map the pages in a thread of its own, 2 MB at a time
+  // For a buffer of 4 MB or more, has the system map the pages in a thread
+  // of its own, 2 MB at a time
   // from the start of each of [0, split) and [split, size()) in turn, while
   // this one goes on: a 20 MB plan's pages cost some 2 ms to clear, which
   // then overlap the parse instead of stalling the drawing. The drawing

@@ -1,6 +1,7 @@
 #include "compiler/plan_bytes.h"
 
 #include <bit>
+#include <utility>
 
 namespace scengen {
 namespace {
@@ -20,12 +21,40 @@ void TrackPlan::reset(int64_t last_metre) {
     clear();
     return;
   }
+  if (listener_ != nullptr) listener_->let_go();
   last_metre_ = last_metre;
   coordinate_size_ = 10 * last_metre - 18;
   buffer_ = HugePageBuffer(static_cast<size_t>(2 * coordinate_size_));
   buffer_.map_ahead(static_cast<size_t>(coordinate_size_));
   drawn_ = 0;
+  next_news_ = 0;
+  if (listener_ != nullptr) listener_->sized(*this);
 }
+
+void TrackPlan::listen(PlanListener* listener) {
+  if (listener_ != nullptr && listener_ != listener) listener_->let_go();
+  listener_ = listener;
+  next_news_ = drawn_;
+  if (listener_ != nullptr && !empty()) {
+    listener_->sized(*this);
+    if (drawn_ > 0) drawn_to(drawn_);
+  }
+}
+
+TrackPlan::TrackPlan(TrackPlan&& other) noexcept { *this = std::move(other); }
+
+TrackPlan& TrackPlan::operator=(TrackPlan&& other) noexcept {
+  if (this == &other) return *this;
+  listen(nullptr);
+  other.listen(nullptr);
+  buffer_ = std::move(other.buffer_);
+  last_metre_ = std::exchange(other.last_metre_, -1);
+  coordinate_size_ = std::exchange(other.coordinate_size_, 0);
+  drawn_ = std::exchange(other.drawn_, 0);
+  return *this;
+}
+
+TrackPlan::~TrackPlan() { listen(nullptr); }
 
 void TrackPlan::close_coordinates() {
   for (int q = 0; q < 2; ++q) {
@@ -51,6 +80,7 @@ TrackPlan& TrackPlan::operator=(const TrackPlan& other) {
 }
 
 void TrackPlan::clear() {
+  if (listener_ != nullptr) listener_->let_go();
   buffer_ = HugePageBuffer();
   last_metre_ = -1;
   coordinate_size_ = 0;

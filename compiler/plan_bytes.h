@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "compiler/huge_page_buffer.h"
+#include "compiler/plan_listener.h"
 
 namespace scengen {
 
@@ -42,8 +43,14 @@ class TrackPlan {
   // A copy holds the same metres; only the bytes written are copied.
   TrackPlan(const TrackPlan& other);
   TrackPlan& operator=(const TrackPlan& other);
-  TrackPlan(TrackPlan&&) noexcept = default;
-  TrackPlan& operator=(TrackPlan&&) noexcept = default;
+  // A moved plan is not listened to, nor is a copy.
+  TrackPlan(TrackPlan&& other) noexcept;
+  TrackPlan& operator=(TrackPlan&& other) noexcept;
+  ~TrackPlan();
+
+  // Tells `listener` of each change from now on; nullptr for no one. The
+  // one told before is let go of.
+  void listen(PlanListener* listener);
 
   // Metres 0..last_metre of both coordinates, every one empty.
   void reset(int64_t last_metre);
@@ -78,6 +85,10 @@ class TrackPlan {
   void drawn_to(int64_t n) {
     drawn_ = n;
     if (complete()) close_coordinates();
+    if (listener_ != nullptr && (n >= next_news_ || complete())) {
+      next_news_ = n + kPlanNewsEvery;
+      listener_->drawn(n);
+    }
   }
   // A double's element: its tag, then its bits, least significant byte
   // first.
@@ -120,6 +131,8 @@ class TrackPlan {
   int64_t last_metre_ = -1;
   int64_t coordinate_size_ = 0;  // 10 * M - 18
   int64_t drawn_ = 0;
+  PlanListener* listener_ = nullptr;
+  int64_t next_news_ = 0;  // the listener hears of the drawing from here on
 };
 
 }  // namespace scengen

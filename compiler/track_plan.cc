@@ -16,24 +16,28 @@ constexpr int64_t kCursorLimit = 1000000;
 // so the sums are those of reading them back.
 template <bool kCurve>
 void draw_run(TrackPlan& plan, int64_t last, double k) {
-  const int64_t j = plan.drawn();
-  double before0 = plan.coordinate(j - 2, 0), before1 = plan.coordinate(j - 2, 1);
-  double p0 = plan.coordinate(j - 1, 0), p1 = plan.coordinate(j - 1, 1);
+  int64_t m = plan.drawn();
+  double before0 = plan.coordinate(m - 2, 0), before1 = plan.coordinate(m - 2, 1);
+  double p0 = plan.coordinate(m - 1, 0), p1 = plan.coordinate(m - 1, 1);
   char* at0 = plan.next_element(0);
   char* at1 = plan.next_element(1);
-  for (int64_t m = j; m <= last; ++m) {
-    const double d0 = p0 - before0;
-    const double d1 = p1 - before1;
-    const double next0 = kCurve ? p0 + (d0 + k * d1) : p0 + d0;
-    const double next1 = kCurve ? p1 + (d1 - k * d0) : p1 + d1;
-    TrackPlan::put(at0, next0);
-    TrackPlan::put(at1, next1);
-    at0 += TrackPlan::kElementSize;
-    at1 += TrackPlan::kElementSize;
-    before0 = p0, before1 = p1;
-    p0 = next0, p1 = next1;
+  // In blocks, so that one who follows the plan hears of it as it grows.
+  while (m <= last) {
+    const int64_t block_end = std::min(last, m + kPlanNewsEvery - 1);
+    for (; m <= block_end; ++m) {
+      const double d0 = p0 - before0;
+      const double d1 = p1 - before1;
+      const double next0 = kCurve ? p0 + (d0 + k * d1) : p0 + d0;
+      const double next1 = kCurve ? p1 + (d1 - k * d0) : p1 + d1;
+      TrackPlan::put(at0, next0);
+      TrackPlan::put(at1, next1);
+      at0 += TrackPlan::kElementSize;
+      at1 += TrackPlan::kElementSize;
+      before0 = p0, before1 = p1;
+      p0 = next0, p1 = next1;
+    }
+    plan.drawn_to(m);
   }
-  plan.drawn_to(last + 1);
 }
 
 void draw(TrackPlan& plan, int64_t last, double k, bool curve) {

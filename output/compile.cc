@@ -69,6 +69,16 @@ std::string stamp_and_code(TrackModel& model, std::vector<Diagnostic>* notes) {
   return "";
 }
 
+// Whoever follows the plan for the outputs is let go of when the compile
+// ends, whichever way it ends.
+struct PlanFollowed {
+  PlanFollowed(TrackPlan& plan, PlanListener* listener) : plan(plan) { plan.listen(listener); }
+  ~PlanFollowed() { plan.listen(nullptr); }
+  PlanFollowed(const PlanFollowed&) = delete;
+  PlanFollowed& operator=(const PlanFollowed&) = delete;
+  TrackPlan& plan;
+};
+
 CompileResult write_failed(std::string err) {
   return {CompileEnd::kWriteFailed, "", std::move(err)};
 }
@@ -81,6 +91,7 @@ CompileResult memorizza_percorso(const int32_t& j, TrackModel& model, SourceText
   model.error_code = 0;
   model.diagnostics.clear();
   clear_items(model);
+  const PlanFollowed followed(model.track_plan, outputs.plan_listener());
   memorizza_dati(model, texts);
 
   // Without a route length there are no cells: nothing to pass over, stamp
@@ -99,14 +110,7 @@ CompileResult memorizza_percorso(const int32_t& j, TrackModel& model, SourceText
 
   std::string err;
   if (model.plan_enabled != 0) {
-    const bool ok = outputs.write(
-        OutputKind::kLinePlan,
-        [&](ByteWriter& out, std::string*) {
-          write_line_plan(model, out);
-          return true;
-        },
-        &err);
-    if (!ok) return write_failed(err);
+    if (!outputs.write_plan(model.track_plan, &err)) return write_failed(err);
   }
   if (!outputs.write(
           OutputKind::kItemTable,

@@ -5,9 +5,13 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "compiler/plan_bytes.h"
+#include "compiler/plan_listener.h"
+#include "output/plan_stream.h"
 #include "output/replace_file.h"
 
 namespace scengen {
@@ -20,6 +24,11 @@ class CompiledOutputs {
   // Replaces the output whole with the bytes `produce` writes. False, with
   // *err naming it and the reason, when that cannot be done.
   virtual bool write(OutputKind kind, const ProduceBytes& produce, std::string* err) = 0;
+  // Replaces the line plan with the file of `plan`.
+  virtual bool write_plan(const TrackPlan& plan, std::string* err);
+  // One to follow the plan as the parse draws it, when these outputs start
+  // the line plan file before the compile ends; nullptr when they do not.
+  virtual PlanListener* plan_listener() { return nullptr; }
 };
 
 // Three files, each replaced through a temporary file and a rename.
@@ -31,7 +40,12 @@ class FileOutputs : public CompiledOutputs {
         item_table_(std::move(item_table)),
         cell_array_(std::move(cell_array)) {}
 
+  ~FileOutputs() override;
   bool write(OutputKind kind, const ProduceBytes& produce, std::string* err) override;
+  // The file the plan's follower wrote as the parse went on, when it could;
+  // else written as any other.
+  bool write_plan(const TrackPlan& plan, std::string* err) override;
+  PlanListener* plan_listener() override;
 
   // The files replaced so far, in the order they were written.
   const std::vector<std::filesystem::path>& written() const { return written_; }
@@ -40,6 +54,7 @@ class FileOutputs : public CompiledOutputs {
   const std::filesystem::path& path(OutputKind kind) const;
 
   std::vector<std::filesystem::path> written_;
+  std::unique_ptr<PlanStream> plan_stream_;
   std::filesystem::path line_plan_;
   std::filesystem::path item_table_;
   std::filesystem::path cell_array_;

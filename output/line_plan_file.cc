@@ -6,8 +6,7 @@
 
 namespace scengen {
 
-void write_line_plan(const TrackModel& model, ByteWriter& out) {
-  const TrackPlan& plan = model.track_plan;
+void write_line_plan(const TrackPlan& plan, ByteWriter& out) {
   if (plan.empty()) return;
   if (plan.complete()) {
     out.bytes(plan.bytes());

@@ -25,7 +25,10 @@ inline constexpr int64_t kMaxPlanLastMetre = kMaxRouteLength + kMetresBeyondRout
 // Every element a double: 10 bytes each, two coordinates.
 inline constexpr uint64_t kMaxLinePlanFileSize = 2 * (kMaxPlanLastMetre + 1) * 10;
 
-void write_line_plan(const TrackModel& model, ByteWriter& out);
+void write_line_plan(const TrackPlan& plan, ByteWriter& out);
+inline void write_line_plan(const TrackModel& model, ByteWriter& out) {
+  write_line_plan(model.track_plan, out);
+}
 
 // A line plan read back: M and the 2 * (M + 1) elements in file order.
 struct LinePlan {

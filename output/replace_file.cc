@@ -13,16 +13,14 @@ std::string describe(const std::filesystem::path& target, const std::string& rea
   return "cannot write " + target.string() + ": " + reason;
 }
 
-// ".Name.dat.1a2b3c4d.tmp" in the target's folder; hidden, and never the
-// name of a file this program writes.
-std::filesystem::path temporary_name(const std::filesystem::path& target, unsigned attempt) {
+}  // namespace
+
+std::filesystem::path temporary_file_name(const std::filesystem::path& target, unsigned attempt) {
   static std::mt19937 generator{std::random_device{}()};
   char suffix[32];
   std::snprintf(suffix, sizeof suffix, ".%08x%u.tmp", static_cast<unsigned>(generator()), attempt);
   return target.parent_path() / ("." + target.filename().string() + suffix);
 }
-
-}  // namespace
 
 bool replace_file(const std::filesystem::path& target, const ProduceBytes& produce,
                   std::string* err) {
@@ -34,7 +32,7 @@ bool replace_file(const std::filesystem::path& target, const ProduceBytes& produ
   std::FILE* file = nullptr;
   // "x": fail rather than reuse a name that happens to exist already.
   for (unsigned attempt = 0; file == nullptr && attempt < 16; ++attempt) {
-    temp = temporary_name(target, attempt);
+    temp = temporary_file_name(target, attempt);
     errno = 0;
     file = std::fopen(temp.c_str(), "wbx");
     if (file == nullptr && errno != EEXIST) break;

@@ -21,6 +21,10 @@ using ProduceBytes = std::function<bool(ByteWriter& out, std::string* err)>;
 bool replace_file(const std::filesystem::path& target, const ProduceBytes& produce,
                   std::string* err);
 
+// ".Name.dat.1a2b3c4d0.tmp" beside `target`: hidden, and never the name of
+// a file this program writes. `attempt` makes each try's name differ.
+std::filesystem::path temporary_file_name(const std::filesystem::path& target, unsigned attempt);
+
 // The same for bytes already at hand.
 bool replace_file(const std::filesystem::path& target, std::string_view bytes, std::string* err);
 
