@@ -1,9 +1,7 @@
 #include "compiler/huge_page_buffer.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <new>
-#include <system_error>
 #include <utility>
 
 #ifdef __linux__
@@ -17,9 +15,6 @@ namespace {
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t kThreshold = size_t{1} << 20;
 constexpr size_t kSmallTail = size_t{64} << 10;
-// Below this the pages are mapped as they are touched: a thread costs more
-// than it would save.
-constexpr size_t kMapAheadFrom = size_t{4} << 20;
 
 size_t round_up(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
@@ -55,45 +50,12 @@ HugePageBuffer::HugePageBuffer(size_t size) : size_(size) {
   data_ = new char[size];
 }
 
-void HugePageBuffer::map_ahead(size_t split) {
-#ifdef __linux__
-  if (mapped_ < kMapAheadFrom || split > size_ || mapping_.joinable()) return;
-  char* const data = data_;
-  const size_t size = mapped_;
-  try {
-    mapping_ = std::thread([data, size, split] {
-      size_t a = 0, b = split;
-      while (a < split || b < size) {
-        for (size_t* at : {&a, &b}) {
-          const size_t end = at == &a ? split : size;
-          if (*at >= end) continue;
-          const size_t n = std::min(kHugePage - *at % kHugePage, end - *at);
-          // Refused (a system without it, or no memory now): the pages are
-          // mapped when first touched, as without it.
-          madvise(data + *at, n, MADV_POPULATE_WRITE);
-          *at += n;
-        }
-      }
-    });
-  } catch (const std::system_error&) {
-    // No thread to spare: the pages are mapped when first touched.
-  }
-#else
-  (void)split;
-#endif
-}
-
-void HugePageBuffer::join() {
-  if (mapping_.joinable()) mapping_.join();
-}
-
 HugePageBuffer::~HugePageBuffer() { release(); }
 
 HugePageBuffer::HugePageBuffer(HugePageBuffer&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
-      mapped_(std::exchange(other.mapped_, 0)),
-      mapping_(std::move(other.mapping_)) {}
+      mapped_(std::exchange(other.mapped_, 0)) {}
 
 HugePageBuffer& HugePageBuffer::operator=(HugePageBuffer&& other) noexcept {
   if (this != &other) {
@@ -101,13 +63,11 @@ HugePageBuffer& HugePageBuffer::operator=(HugePageBuffer&& other) noexcept {
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
     mapped_ = std::exchange(other.mapped_, 0);
-    mapping_ = std::move(other.mapping_);
   }
   return *this;
 }
 
 void HugePageBuffer::release() {
-  join();
   if (data_ == nullptr) return;
 #ifdef __linux__
   if (mapped_ > 0) {

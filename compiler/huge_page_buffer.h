@@ -14,7 +14,6 @@
 // hands on, and the system's zeroed pages are not zeroed a second time.
 
 #include <cstddef>
-#include <thread>
 
 namespace scengen {
 
@@ -29,28 +28,16 @@ class HugePageBuffer {
   HugePageBuffer(const HugePageBuffer&) = delete;
   HugePageBuffer& operator=(const HugePageBuffer&) = delete;
 
-  // For a buffer of 4 MB or more, has the system map the pages in a thread
-  // of its own, 2 MB at a time
-  // from the start of each of [0, split) and [split, size()) in turn, while
-  // this one goes on: a 20 MB plan's pages cost some 2 ms to clear, which
-  // then overlap the parse instead of stalling the drawing. The drawing
-  // writes those two parts front to back together. Nothing is written: the
-  // system's zeroed pages are only mapped earlier (where it cannot, they
-  // are mapped when first touched, as without it).
-  void map_ahead(size_t split);
-
   char* data() { return data_; }
   const char* data() const { return data_; }
   size_t size() const { return size_; }
 
  private:
   void release();
-  void join();
 
   char* data_ = nullptr;
   size_t size_ = 0;
-  size_t mapped_ = 0;    // bytes mapped by the system, 0 when allocated by new
-  std::thread mapping_;  // map_ahead's, joined before the pages are given back
+  size_t mapped_ = 0;  // bytes mapped by the system, 0 when allocated by new
 };
 
 }  // namespace scengen

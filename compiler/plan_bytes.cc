@@ -25,7 +25,6 @@ void TrackPlan::reset(int64_t last_metre) {
   last_metre_ = last_metre;
   coordinate_size_ = 10 * last_metre - 18;
   buffer_ = HugePageBuffer(static_cast<size_t>(2 * coordinate_size_));
-  buffer_.map_ahead(static_cast<size_t>(coordinate_size_));
   drawn_ = 0;
   next_news_ = 0;
   if (listener_ != nullptr) listener_->sized(*this);
