@@ -117,6 +117,12 @@ void PlanStream::write_file() {
     fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
+  // Renamed over a file that exists, the file is written out to the disk
+  // first, by the file system, to keep the data it replaces safe: that
+  // writing is started here for each part as it is written, while the
+  // drawing goes on, rather than all at the rename.
+  std::error_code ec;
+  const bool replaces = std::filesystem::exists(target_, ec);
   lock.lock();
   if (fd < 0) {
     failed_ = true;
@@ -139,6 +145,7 @@ void PlanStream::write_file() {
     for (int64_t q = 0; q < 2 && ok && to > from; ++q) {
       const int64_t at = q * coordinate_size + from;
       ok = write_at(fd, bytes.data() + at, to - from, at);
+      if (ok && replaces) sync_file_range(fd, at, to - from, SYNC_FILE_RANGE_WRITE);
     }
     written = told;
     lock.lock();

@@ -6,7 +6,10 @@
 // a fresh file beside the target (coordinate 1 from byte 10 * M - 18 on);
 // once the compile has come through and the plan is drawn in full, the
 // file is renamed over the target. The 20 MB of the longest line are then
-// mostly written by the time the parse ends, instead of after it.
+// mostly written by the time the parse ends, instead of after it. When the
+// file replaces another, each part is also sent on to the disk as it is
+// written (the file system would do it all at the rename, to keep the
+// replaced data safe).
 //
 // A plan cut short (an error stopped the parse) has empty tags where its
 // drawing stopped, and coordinate 1 starts elsewhere: that file, and any
