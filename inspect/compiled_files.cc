@@ -1,5 +1,7 @@
 #include "inspect/compiled_files.h"
 
+#include <optional>
+
 #include "inspect/input_file.h"
 #include "output/cell_file.h"
 #include "output/file_layouts.h"
@@ -20,25 +22,32 @@ uint64_t max_size(CompiledKind kind) {
   return kMaxLinePlanFileSize;
 }
 
-}  // namespace
-
-bool read_compiled_bytes(const std::filesystem::path& path, CompiledKind kind, std::string* bytes,
-                         std::string* err) {
-  const std::string file = path.string();
-  std::string reason;
-  uint64_t size = 0;
-  switch (read_input_file(path, max_size(kind), bytes, &size, &reason)) {
+// read_input_file()'s or read_input_blocks()'s answer for a compiled file
+// of `kind`: false, with *err naming the file, when it was not read.
+bool read_whole(InputRead read, const std::filesystem::path& path, CompiledKind kind, uint64_t size,
+                const std::string& reason, std::string* err) {
+  switch (read) {
     case InputRead::kFailed:
-      *err = "cannot read " + file + ": " + reason;
+      *err = "cannot read " + path.string() + ": " + reason;
       return false;
     case InputRead::kTooLarge:
-      *err = file + ": too large for " + compiled_kind_name(kind) + ": " + std::to_string(size) +
-             " bytes, at most " + std::to_string(max_size(kind));
+      *err = path.string() + ": too large for " + compiled_kind_name(kind) + ": " +
+             std::to_string(size) + " bytes, at most " + std::to_string(max_size(kind));
       return false;
     case InputRead::kOk:
       break;
   }
   return true;
+}
+
+}  // namespace
+
+bool read_compiled_bytes(const std::filesystem::path& path, CompiledKind kind, std::string* bytes,
+                         std::string* err) {
+  std::string reason;
+  uint64_t size = 0;
+  const InputRead answer = read_input_file(path, max_size(kind), bytes, &size, &reason);
+  return read_whole(answer, path, kind, size, reason, err);
 }
 
 const char* compiled_kind_name(CompiledKind kind) {
@@ -94,6 +103,26 @@ bool read_plan_file(const std::filesystem::path& path, LinePlan* plan, size_t* s
   *size = bytes.size();
   if (read_line_plan(bytes, plan, &reason)) return true;
   *err = path.string() + ": " + reason;
+  return false;
+}
+
+bool read_plan_file(const std::filesystem::path& path, PlanPoints* points, size_t* size,
+                    std::string* err) {
+  // Decoded block by block as read: the file's 20 MB are never held.
+  std::optional<PlanPointsReader> reader;
+  uint64_t read = 0, too_large = 0;
+  std::string reason, fault;
+  const InputRead answer = read_input_blocks(
+      path, max_size(CompiledKind::kLinePlan), [&](uint64_t bytes) { reader.emplace(bytes); },
+      [&](std::string_view block) {
+        read += block.size();
+        reader->add(block, &fault);
+      },
+      &too_large, &reason);
+  if (!read_whole(answer, path, CompiledKind::kLinePlan, too_large, reason, err)) return false;
+  *size = static_cast<size_t>(read);
+  if (reader->finish(points, &fault)) return true;
+  *err = path.string() + ": " + fault;
   return false;
 }
 

@@ -47,6 +47,10 @@ bool read_item_file(const std::filesystem::path& path, std::array<Item, kItemCou
                     size_t* size, std::string* err);
 bool read_plan_file(const std::filesystem::path& path, LinePlan* plan, size_t* size,
                     std::string* err);
+// The plan for drawing, decoded as it is read: the same answers as the
+// above, without ever holding the file's bytes.
+bool read_plan_file(const std::filesystem::path& path, PlanPoints* points, size_t* size,
+                    std::string* err);
 
 // "signal", "station stop", … as the file layouts name them; "?" for a
 // kind no cell has.

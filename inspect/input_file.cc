@@ -20,9 +20,10 @@ struct Descriptor {
 
 }  // namespace
 
-InputRead read_input_file(const std::filesystem::path& path, uint64_t max_bytes,
-                          std::string* contents, uint64_t* size, std::string* err) {
-  contents->clear();
+InputRead read_input_blocks(const std::filesystem::path& path, uint64_t max_bytes,
+                            const std::function<void(uint64_t size)>& opened,
+                            const std::function<void(std::string_view block)>& take, uint64_t* size,
+                            std::string* err) {
   // O_NONBLOCK: opening a FIFO for reading must not wait for a writer.
   Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
   if (file.fd < 0) {
@@ -46,8 +47,9 @@ InputRead read_input_file(const std::filesystem::path& path, uint64_t max_bytes,
     *size = static_cast<uint64_t>(st.st_size);
     return InputRead::kTooLarge;
   }
-  contents->reserve(static_cast<std::size_t>(st.st_size));
+  opened(static_cast<uint64_t>(st.st_size));
   char buffer[1 << 16];
+  uint64_t total = 0;
   for (;;) {
     const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
     if (n < 0) {
@@ -56,15 +58,25 @@ InputRead read_input_file(const std::filesystem::path& path, uint64_t max_bytes,
       return InputRead::kFailed;
     }
     if (n == 0) break;
-    contents->append(buffer, static_cast<std::size_t>(n));
+    total += static_cast<uint64_t>(n);
     // A file that grows while it is read is held to the same limit.
-    if (contents->size() > max_bytes) {
-      *size = contents->size();
-      contents->clear();
+    if (total > max_bytes) {
+      *size = total;
       return InputRead::kTooLarge;
     }
+    take(std::string_view(buffer, static_cast<size_t>(n)));
   }
   return InputRead::kOk;
+}
+
+InputRead read_input_file(const std::filesystem::path& path, uint64_t max_bytes,
+                          std::string* contents, uint64_t* size, std::string* err) {
+  contents->clear();
+  const InputRead result = read_input_blocks(
+      path, max_bytes, [&](uint64_t bytes) { contents->reserve(static_cast<size_t>(bytes)); },
+      [&](std::string_view block) { contents->append(block); }, size, err);
+  if (result == InputRead::kTooLarge) contents->clear();
+  return result;
 }
 
 bool read_source_text(const std::filesystem::path& path, std::string* contents, std::string* err) {

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace scengen {
 
@@ -20,6 +22,16 @@ enum class InputRead {
 
 InputRead read_input_file(const std::filesystem::path& path, uint64_t max_bytes,
                           std::string* contents, uint64_t* size, std::string* err);
+
+// The same reading and the same answers, without keeping the bytes: `opened`
+// gets the file's size as it stands once it is opened and accepted, then
+// `take` each block as it is read, in order, so that a 20 MB file can be
+// decoded through a 64 KB buffer. A file that grows while it is read is
+// still refused past max_bytes, after some of its blocks were taken.
+InputRead read_input_blocks(const std::filesystem::path& path, uint64_t max_bytes,
+                            const std::function<void(uint64_t size)>& opened,
+                            const std::function<void(std::string_view block)>& take, uint64_t* size,
+                            std::string* err);
 
 // The largest source text `compile` accepts: many times the longest line the
 // compiler can hold, small enough to read and parse in well under a second.

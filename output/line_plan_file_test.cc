@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "scenario/line_text.h"
 #include "test/parse_texts.h"
@@ -86,23 +89,37 @@ std::string shortest_plan() {
   });
 }
 
-TEST(LinePlanFile, WhatIsNotALinePlanSaysWhereItGoesWrong) {
+struct BadPlan {
+  std::string bytes;
+  std::string error;
+};
+
+// Files that are not line plans, each with what the readers say of it.
+std::vector<BadPlan> bad_plans() {
   const std::string good = shortest_plan();
-  {
-    LinePlan plan;
-    std::string err;
-    ASSERT_TRUE(read_line_plan(good, &plan, &err)) << err;
-    EXPECT_EQ(plan.last_metre, 7000);
-  }
   // Coordinate 1 starts at byte 8 + 6999 * 10 = 69998.
   std::string bad_tag = good;
   bad_tag[18] = 3;  // the value of metre 2
   std::string wrong_start = good;
   wrong_start[69998 + 6] = 2;  // coordinate 1, metre 1: 2 instead of 1
-  const struct {
-    std::string bytes;
-    std::string error;
-  } cases[] = {
+  // Metre 100 of coordinate 0 empty (2 bytes, not 10) and metre 200 the
+  // integer 7 (4 bytes): coordinate 1 starts at 69998 - 8 - 6 = 69984, and
+  // its metre 0 is the double 0.0, not the integer.
+  const std::string narrower = bytes_of([](ByteWriter& w) {
+    w.u16(2), w.i16(0), w.u16(2), w.i16(0);
+    for (int m = 2; m <= 7000; ++m) {
+      if (m == 100) {
+        w.u16(0);
+      } else if (m == 200) {
+        w.u16(2), w.i16(7);
+      } else {
+        w.u16(5), w.f64(0.5);
+      }
+    }
+    w.u16(5), w.f64(0), w.u16(2), w.i16(1);
+    for (int m = 2; m <= 7000; ++m) w.u16(5), w.f64(0.5);
+  });
+  return {
       {good.substr(0, good.size() - 1),
        "truncated line plan file: the value at byte 139986 (tag 5) needs 8 bytes after its tag, "
        "only 7 are left"},
@@ -122,14 +139,186 @@ TEST(LinePlanFile, WhatIsNotALinePlanSaysWhereItGoesWrong) {
       {std::string(2 * 7001 + 2, '\0') + std::string("\x02\x00\x01\x00", 4) +
            std::string(2 * 6999, '\0'),
        "not a line plan file: expected the integer 0 for metre 0 of coordinate 0 at byte 0"},
+      {narrower,
+       "not a line plan file: expected the integer 0 for metre 0 of coordinate 1 at byte 69984"},
+      // Cut in an integer's value, and a tag that is none in the last two
+      // bytes.
+      {good + std::string("\x02\x00\x01", 3),
+       "truncated line plan file: the value at byte 139996 (tag 2) needs 2 bytes after its tag, "
+       "only 1 are left"},
+      {good + std::string("\x05\x00", 2),
+       "truncated line plan file: the value at byte 139996 (tag 5) needs 8 bytes after its tag, "
+       "only 0 are left"},
+      {good + std::string("\x01\x01", 2),
+       "not a line plan file: the value at byte 139996 has tag 257, expected 0, 2 or 5"},
+      {"",
+       "not a line plan file: 0 values are not two coordinates of a line (each of 7001 to "
+       "1007001 metres)"},
   };
-  for (const auto& c : cases) {
+}
+
+TEST(LinePlanFile, WhatIsNotALinePlanSaysWhereItGoesWrong) {
+  {
+    LinePlan plan;
+    std::string err;
+    ASSERT_TRUE(read_line_plan(shortest_plan(), &plan, &err)) << err;
+    EXPECT_EQ(plan.last_metre, 7000);
+  }
+  for (const BadPlan& c : bad_plans()) {
     SCOPED_TRACE(c.error);
     LinePlan plan;
     std::string err;
     EXPECT_FALSE(read_line_plan(c.bytes, &plan, &err));
     EXPECT_EQ(err, c.error);
   }
+}
+
+// `bytes` added to a PlanPointsReader `block` bytes at a time.
+bool read_in_blocks(std::string_view bytes, size_t block, PlanPoints* points, std::string* err) {
+  PlanPointsReader reader(bytes.size());
+  for (size_t at = 0; at < bytes.size(); at += block) {
+    if (!reader.add(bytes.substr(at, block), err)) return false;
+  }
+  return reader.finish(points, err);
+}
+
+// Blocks that cut every kind of element at every byte, and whole files.
+constexpr size_t kBlocks[] = {1, 2, 3, 7, 9, 10, 11, 64, 4093, 1 << 16, SIZE_MAX};
+
+// The same values, bit for bit, with NaN for each empty element.
+void expect_same_points(const LinePlan& plan, const PlanPoints& points) {
+  ASSERT_EQ(points.last_metre(), plan.last_metre);
+  for (int q = 0; q < 2; ++q) {
+    for (int64_t m = 0; m <= plan.last_metre; ++m) {
+      const PlanValue v = plan.at(m, q);
+      if (v.tag == PlanTag::kEmpty) {
+        ASSERT_TRUE(std::isnan(points.at(m, q))) << q << " " << m;
+      } else {
+        ASSERT_EQ(std::bit_cast<uint64_t>(points.at(m, q)), std::bit_cast<uint64_t>(v.value))
+            << q << " " << m;
+      }
+    }
+  }
+}
+
+TEST(PlanPointsReader, TakesWhatReadLinePlanTakesBlockByBlock) {
+  const testing::Parsed p = testing::parse_texts(testing::crlf(line_text()), std::nullopt, 1);
+  // A plan cut short after metre 2: empty elements from metre 3 on.
+  TrackModel cut;
+  cut.track_plan.reset(7000);
+  cut.track_plan.start();
+  cut.track_plan.append(-0.5, 2);
+  // An integer and a NaN among the doubles, which the readers let through.
+  const std::string odd = bytes_of([](ByteWriter& w) {
+    for (int16_t q = 0; q < 2; ++q) {
+      w.u16(2), w.i16(0), w.u16(2), w.i16(q);
+      for (int m = 2; m <= 7000; ++m) {
+        if (q == 0 && m == 12) {
+          w.u16(2), w.i16(-1);
+        } else {
+          w.u16(5), w.f64(q == 0 && m == 21 ? std::nan("") : m * 0.5);
+        }
+      }
+    }
+  });
+  const std::string files[] = {
+      bytes_of([&](ByteWriter& w) { write_line_plan(p.model, w); }),
+      bytes_of([&](ByteWriter& w) { write_line_plan(cut, w); }),
+      std::string(2 * 7001 * 2, '\0'),  // never drawn
+      shortest_plan(),
+      odd,
+  };
+  for (size_t f = 0; f < std::size(files); ++f) {
+    LinePlan plan;
+    std::string err;
+    ASSERT_TRUE(read_line_plan(files[f], &plan, &err)) << f << ": " << err;
+    for (size_t block : kBlocks) {
+      if (f == 0 && block < 9) continue;  // 2 MB a byte at a time: too slow for nothing more
+      SCOPED_TRACE(::testing::Message() << "file " << f << ", blocks of " << block);
+      PlanPoints points;
+      ASSERT_TRUE(read_in_blocks(files[f], block, &points, &err)) << err;
+      expect_same_points(plan, points);
+    }
+  }
+  // The integer and the NaN went through as such.
+  PlanPoints points;
+  std::string err;
+  ASSERT_TRUE(read_plan_points(odd, &points, &err)) << err;
+  EXPECT_EQ(points.at(12, 0), -1);
+  EXPECT_TRUE(std::isnan(points.at(21, 0)));
+  EXPECT_FALSE(points.usable(21));
+  EXPECT_TRUE(points.usable(22));
+}
+
+TEST(PlanPointsReader, RefusesWhatReadLinePlanRefusesInItsWords) {
+  for (const BadPlan& c : bad_plans()) {
+    SCOPED_TRACE(c.error);
+    LinePlan plan;
+    std::string err;
+    EXPECT_FALSE(read_line_plan(c.bytes, &plan, &err));
+    EXPECT_EQ(err, c.error);
+    for (size_t block : kBlocks) {
+      SCOPED_TRACE(block);
+      PlanPoints points;
+      err.clear();
+      EXPECT_FALSE(read_in_blocks(c.bytes, block, &points, &err));
+      EXPECT_EQ(err, c.error);
+    }
+  }
+}
+
+// Once a fault is found, what follows is not read as elements: the same
+// fault is told to the end.
+TEST(PlanPointsReader, TheFirstFaultStands) {
+  std::string bytes = shortest_plan();
+  bytes[18] = 3;
+  PlanPointsReader reader(bytes.size());
+  std::string err;
+  EXPECT_FALSE(reader.add(std::string_view(bytes).substr(0, 20), &err));
+  err.clear();
+  EXPECT_FALSE(reader.add(std::string_view(bytes).substr(20), &err));
+  EXPECT_EQ(err, "not a line plan file: the value at byte 18 has tag 3, expected 0, 2 or 5");
+  PlanPoints points;
+  err.clear();
+  EXPECT_FALSE(reader.finish(&points, &err));
+  EXPECT_EQ(err, "not a line plan file: the value at byte 18 has tag 3, expected 0, 2 or 5");
+}
+
+// A file of more elements than its size told, as one that grew while read:
+// the room grows, and the values stay.
+TEST(PlanPointsReader, MoreElementsThanTheSizeTold) {
+  const std::string never_drawn(2 * 7001 * 2, '\0');
+  const std::string cut = bytes_of([](ByteWriter& w) {
+    for (int16_t q = 0; q < 2; ++q) {
+      w.u16(2), w.i16(0), w.u16(2), w.i16(q);
+      for (int m = 2; m <= 3000; ++m) w.u16(5), w.f64(m * 0.25 * (q + 1));
+      for (int m = 3001; m <= 7000; ++m) w.u16(0);
+    }
+  });
+  for (const std::string& bytes : {never_drawn, cut}) {
+    PlanPointsReader reader(100);
+    std::string err;
+    ASSERT_TRUE(reader.add(bytes, &err)) << err;
+    PlanPoints points;
+    ASSERT_TRUE(reader.finish(&points, &err)) << err;
+    LinePlan plan;
+    ASSERT_TRUE(read_line_plan(bytes, &plan, &err)) << err;
+    expect_same_points(plan, points);
+  }
+}
+
+// What draws a plan built in memory takes it as the file would give it.
+TEST(PlanPoints, FromALinePlanEmptyIsNaN) {
+  LinePlan plan;
+  plan.last_metre = 2;
+  plan.values = {{PlanTag::kInt16, 0}, {PlanTag::kDouble, -0.0}, {},
+                 {PlanTag::kInt16, 0}, {PlanTag::kDouble, 1.5},  {PlanTag::kDouble, 2}};
+  const PlanPoints points(plan);
+  EXPECT_EQ(points.last_metre(), 2);
+  expect_same_points(plan, points);
+  EXPECT_TRUE(points.usable(1));
+  EXPECT_FALSE(points.usable(2));
+  EXPECT_EQ(points.coordinate(1)[1], 1.5);
 }
 
 // A compile that stops in the general block (code 3, say) still writes the

@@ -1,0 +1,97 @@
+#include "inspect/compiled_files.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "output/byte_writer.h"
+#include "scenario/line_text.h"
+#include "test/parse_texts.h"
+#include "test/temp_dir.h"
+
+namespace scengen {
+namespace {
+
+using testing::TempDir;
+using testing::write_file;
+
+// A plan read for drawing, block by block as the file is read, holds what
+// the whole file read and decoded holds: the carried line's 2 MB, more
+// than one block of the reader's.
+TEST(CompiledFiles, APlanReadForDrawingIsThePlanRead) {
+  const testing::Parsed p = testing::parse_texts(testing::crlf(line_text()), std::nullopt, 1);
+  TempDir dir;
+  const std::filesystem::path file = dir / "Tolvo_linea.dat";
+  write_file(file, bytes_of([&](ByteWriter& w) { write_line_plan(p.model, w); }));
+  LinePlan plan;
+  PlanPoints points;
+  size_t plan_size = 0, points_size = 0;
+  std::string err;
+  ASSERT_TRUE(read_plan_file(file, &plan, &plan_size, &err)) << err;
+  ASSERT_TRUE(read_plan_file(file, &points, &points_size, &err)) << err;
+  EXPECT_EQ(points_size, 2059964u);
+  EXPECT_EQ(points_size, plan_size);
+  ASSERT_EQ(points.last_metre(), plan.last_metre);
+  for (int q = 0; q < 2; ++q) {
+    for (int64_t m = 0; m <= plan.last_metre; ++m) {
+      const PlanValue v = plan.at(m, q);
+      if (v.tag == PlanTag::kEmpty) {
+        ASSERT_TRUE(std::isnan(points.at(m, q))) << q << " " << m;
+      } else {
+        ASSERT_EQ(std::bit_cast<uint64_t>(points.at(m, q)), std::bit_cast<uint64_t>(v.value))
+            << q << " " << m;
+      }
+    }
+  }
+}
+
+// Each fault in the words of the reader that holds the whole file.
+TEST(CompiledFiles, APlanReadForDrawingFailsAsThePlanRead) {
+  TempDir dir;
+  // A plan cut short in its last value: a fault that only its end shows.
+  const std::string shortest = bytes_of([](ByteWriter& w) {
+    for (int16_t q = 0; q < 2; ++q) {
+      w.u16(2), w.i16(0), w.u16(2), w.i16(q);
+      for (int m = 2; m <= 7000; ++m) w.u16(5), w.f64(0.5);
+    }
+  });
+  write_file(dir / "cut_linea.dat", shortest.substr(0, shortest.size() - 3));
+  std::string bad_tag = shortest;
+  bad_tag[100006] = 9;  // metre 3002 of coordinate 1, in the reader's second 64 KB block
+  write_file(dir / "tag_linea.dat", bad_tag);
+  // Larger than any plan, without writing 20 MB: refused before reading.
+  write_file(dir / "huge_linea.dat", "");
+  std::filesystem::resize_file(dir / "huge_linea.dat", kMaxLinePlanFileSize + 1);
+  std::filesystem::create_directory(dir / "folder_linea.dat");
+  const struct {
+    std::string name;
+    std::string error;  // after the file's path
+  } cases[] = {
+      {"cut_linea.dat",
+       ": truncated line plan file: the value at byte 139986 (tag 5) needs 8 bytes after its tag, "
+       "only 5 are left"},
+      {"tag_linea.dat",
+       ": not a line plan file: the value at byte 100006 has tag 9, expected 0, 2 or 5"},
+      {"huge_linea.dat", ": too large for a line plan: 20140021 bytes, at most 20140020"},
+      {"folder_linea.dat", ": Is a directory"},
+      {"missing_linea.dat", ": No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = dir / c.name;
+    LinePlan plan;
+    PlanPoints points;
+    size_t size = 0;
+    std::string whole, drawn;
+    EXPECT_FALSE(read_plan_file(file, &plan, &size, &whole));
+    EXPECT_FALSE(read_plan_file(file, &points, &size, &drawn));
+    EXPECT_EQ(drawn, whole);
+    EXPECT_TRUE(drawn.ends_with(file.string() + c.error)) << drawn;
+  }
+}
+
+}  // namespace
+}  // namespace scengen
