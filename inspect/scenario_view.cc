@@ -193,17 +193,15 @@ bool view_scenario(const std::vector<Cell>& cells, const std::array<Item, kItemC
   return true;
 }
 
-std::vector<CurveView> curves_of(const LinePlan& plan, int32_t last_metre) {
+std::vector<CurveView> curves_of(const PlanPoints& plan, int32_t last_metre) {
   // The six curvatures a curve record can give.
   static constexpr double kClasses[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
   std::vector<CurveView> curves;
-  const int64_t last = std::min<int64_t>(last_metre, plan.last_metre - 2);
+  const int64_t last = std::min<int64_t>(last_metre, plan.last_metre() - 2);
   auto point = [&](int64_t m, double* x, double* y) {
-    const PlanValue a = plan.at(m, 0), b = plan.at(m, 1);
-    *x = a.value;
-    *y = b.value;
-    return a.tag != PlanTag::kEmpty && b.tag != PlanTag::kEmpty && std::isfinite(a.value) &&
-           std::isfinite(b.value);
+    *x = plan.at(m, 0);
+    *y = plan.at(m, 1);
+    return plan.usable(m);
   };
   for (int64_t m = 2; m <= last; ++m) {
     double x0, y0, x1, y1, x2, y2;

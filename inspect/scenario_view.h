@@ -164,6 +164,6 @@ struct CurveView {
 // The curves of the plan from metre 0 to `last_metre`, told by the turn of
 // each metre's step: one curve for each run of metres turning by the same
 // class of curvature.
-std::vector<CurveView> curves_of(const LinePlan& plan, int32_t last_metre);
+std::vector<CurveView> curves_of(const PlanPoints& plan, int32_t last_metre);
 
 }  // namespace scengen

@@ -17,7 +17,7 @@ using testing::crlf;
 struct Decoded {
   std::vector<Cell> cells;
   std::array<Item, kItemCount> items;
-  LinePlan plan;
+  PlanPoints plan;
 };
 
 // The texts compiled, and the three files read back as a reader of the
@@ -33,7 +33,7 @@ Decoded compile_and_read(const std::string& line, const std::string& train) {
   std::string err;
   EXPECT_TRUE(read_cell_array(outputs.files[OutputKind::kCellArray], &d.cells, &err)) << err;
   EXPECT_TRUE(read_item_table(outputs.files[OutputKind::kItemTable], &d.items, &err)) << err;
-  EXPECT_TRUE(read_line_plan(outputs.files[OutputKind::kLinePlan], &d.plan, &err)) << err;
+  EXPECT_TRUE(read_plan_points(outputs.files[OutputKind::kLinePlan], &d.plan, &err)) << err;
   return d;
 }
 

@@ -117,7 +117,7 @@ std::string swatch(const std::string& body) {
          body + "</svg>";
 }
 
-std::string summary(const ScenarioView& v, const LinePlan* plan,
+std::string summary(const ScenarioView& v, const PlanPoints* plan,
                     const std::vector<CurveView>& curves) {
   std::string rows;
   std::string line = km_text(v.route_length) + " km";
@@ -193,7 +193,7 @@ std::string summary(const ScenarioView& v, const LinePlan* plan,
   return "<table class=\"facts\">" + rows + "</table>";
 }
 
-std::string map_section(const ScenarioView& v, const LinePlan* plan,
+std::string map_section(const ScenarioView& v, const PlanPoints* plan,
                         const std::vector<CurveView>& curves, const ReportSources& sources) {
   std::string out = "<section id=\"map\"><h2>Map</h2>";
   std::string svg, why = sources.no_plan;
@@ -355,7 +355,7 @@ std::string diagnostics_section(const WatchedPage& watched) {
 
 }  // namespace
 
-std::string html_report(const ScenarioView& view, const LinePlan* plan,
+std::string html_report(const ScenarioView& view, const PlanPoints* plan,
                         const ReportSources& sources, const WatchedPage* watched) {
   const bool live = watched != nullptr && watched->live;
   const std::string title =

@@ -42,7 +42,7 @@ struct WatchedPage {
 
 // `plan` may be null; then sources.no_plan says why. `watched`, when not
 // null, puts the compile's status and diagnostics at the top.
-std::string html_report(const ScenarioView& view, const LinePlan* plan,
+std::string html_report(const ScenarioView& view, const PlanPoints* plan,
                         const ReportSources& sources, const WatchedPage* watched = nullptr);
 
 // The page of a watch whose compile left no scenario to draw (a fatal

@@ -97,7 +97,8 @@ TEST(HtmlReport, AnyScenarioTheReadersAcceptGivesASoundPage) {
           std::numeric_limits<double>::quiet_NaN();
     }
 
-    const std::string html = html_report(view, &plan, {{"a.sim", "a.dat", "a_linea.dat"}, ""});
+    const PlanPoints points(plan);
+    const std::string html = html_report(view, &points, {{"a.sim", "a.dat", "a_linea.dat"}, ""});
     const Page page = check_page(html);
     EXPECT_EQ(page.parse_error, "");
     EXPECT_TRUE(page.outside.empty()) << page.outside[0];

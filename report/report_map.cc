@@ -97,35 +97,33 @@ void add_label_column(const std::vector<Label>& labels, double column_x, bool ri
 
 }  // namespace
 
-bool map_svg(const ScenarioView& view, const LinePlan& plan, const std::vector<CurveView>& curves,
+bool map_svg(const ScenarioView& view, const PlanPoints& plan, const std::vector<CurveView>& curves,
              std::string* svg, std::string* why) {
   const int64_t length = view.route_length;
-  if (plan.last_metre != length + kMetresBeyondRoute) {
+  if (plan.last_metre() != length + kMetresBeyondRoute) {
     *why = "the line plan is of a route of " +
-           std::to_string(plan.last_metre - kMetresBeyondRoute) + " m and the item file gives " +
+           std::to_string(plan.last_metre() - kMetresBeyondRoute) + " m and the item file gives " +
            std::to_string(length) + " m: the plan is not of this compile";
     return false;
   }
-  // The route's metres: every one must have both coordinates.
-  std::vector<Point> route(static_cast<size_t>(length + 1));
+  // The route's metres, read where the plan holds them: every one must
+  // have both coordinates, and they span the drawing.
+  const double* const xs = plan.coordinate(0);
+  const double* const ys = plan.coordinate(1);
+  double min_x = xs[0], max_x = min_x, min_y = ys[0], max_y = min_y;
   for (int64_t m = 0; m <= length; ++m) {
-    const PlanValue a = plan.at(m, 0), b = plan.at(m, 1);
-    if (a.tag == PlanTag::kEmpty || b.tag == PlanTag::kEmpty || !std::isfinite(a.value) ||
-        !std::isfinite(b.value)) {
+    const double x = xs[m], y = ys[m];
+    if (!std::isfinite(x) || !std::isfinite(y)) {
       *why = "the line plan has no usable coordinates for metre " + std::to_string(m);
       return false;
     }
-    route[static_cast<size_t>(m)] = {a.value, b.value};
+    min_x = std::min(min_x, x), max_x = std::max(max_x, x);
+    min_y = std::min(min_y, y), max_y = std::max(max_y, y);
   }
   auto point_at = [&](int64_t m) {
-    return route[static_cast<size_t>(std::clamp<int64_t>(m, 0, length))];
+    const int64_t at = std::clamp<int64_t>(m, 0, length);
+    return Point{xs[at], ys[at]};
   };
-
-  double min_x = route[0].x, max_x = min_x, min_y = route[0].y, max_y = min_y;
-  for (const Point& p : route) {
-    min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
-    min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
-  }
   const double width = max_x - min_x, height = max_y - min_y;
   double scale = 1;
   if (width > 0 || height > 0) {

@@ -17,7 +17,7 @@ namespace scengen {
 // this route: it is of a route of another length, or a metre of the route
 // has no coordinates or coordinates that are not finite numbers.
 // `curves` are the plan's, as curves_of() tells them: each gets a title.
-bool map_svg(const ScenarioView& view, const LinePlan& plan, const std::vector<CurveView>& curves,
+bool map_svg(const ScenarioView& view, const PlanPoints& plan, const std::vector<CurveView>& curves,
              std::string* svg, std::string* why);
 
 }  // namespace scengen

@@ -28,8 +28,8 @@ bool write_scenario_report(const std::filesystem::path& dir,
 
   ReportSources sources;
   sources.files = {files.item_table.filename().string(), files.cell_array.filename().string()};
-  LinePlan plan;
-  const LinePlan* drawn = nullptr;
+  PlanPoints plan;
+  const PlanPoints* drawn = nullptr;
   std::error_code ec;
   if (std::filesystem::exists(files.line_plan, ec)) {
     if (!read_plan_file(files.line_plan, &plan, &size, err)) return false;
