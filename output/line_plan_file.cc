@@ -91,9 +91,14 @@ uint16_t u16_at(const char* p) {
   return static_cast<uint16_t>(low | high << 8);
 }
 
+// One load where the machine is little-endian too: the reader's inner loop.
 double f64_at(const char* p) {
   uint64_t v = 0;
-  for (int k = 7; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(p[k]);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);
+  } else {
+    for (int k = 7; k >= 0; --k) v = v << 8 | static_cast<unsigned char>(p[k]);
+  }
   return std::bit_cast<double>(v);
 }
 
@@ -243,6 +248,16 @@ bool PlanPointsReader::add(std::string_view bytes, std::string* err) {
     left -= from_block;
   }
   while (left > 0) {
+    // Doubles, all but 8 elements of a drawn plan, straight into the values
+    // while the block and the room last.
+    double* const out = reinterpret_cast<double*>(values_.data()) + count_;
+    const uint64_t room = std::min<uint64_t>(left / 10, capacity_ - count_);
+    uint64_t k = 0;
+    for (; k < room && u16_at(p) == 5; ++k, p += 10) out[k] = f64_at(p + 2);
+    count_ += k;
+    offset_ += 10 * k;
+    left -= static_cast<size_t>(10 * k);
+    if (left == 0) break;
     const int n = element(p, left, err);
     if (n < 0) {
       fault_ = *err;
