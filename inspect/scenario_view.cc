@@ -196,20 +196,29 @@ bool view_scenario(const std::vector<Cell>& cells, const std::array<Item, kItemC
 std::vector<CurveView> curves_of(const PlanPoints& plan, int32_t last_metre) {
   // The six curvatures a curve record can give.
   static constexpr double kClasses[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
+  // A metre turns when its step turns from the last by 0.00005 or more.
+  // Most metres are on straights, where atan2 need not tell by how little
+  // they turn: with dot > 0 the turn is atan(|cross| / dot), never more
+  // than |cross| / dot, so |cross| < dot × 0.000049999 (the product rounded
+  // by at most 2^-53 of it) keeps it below 0.000049999 × (1 + 2^-53), far
+  // under 0.00005 even with an ulp or two of error in atan2. Elsewhere (on
+  // curves, near the threshold, where dot is tiny or negative, and where
+  // cross or dot is not a finite number) atan2 decides as ever.
+  constexpr double kStraightTangent = 0.000049999;
+  constexpr double kSmallestDot = 1e-280;  // dot × the bound still a normal number
   std::vector<CurveView> curves;
   const int64_t last = std::min<int64_t>(last_metre, plan.last_metre() - 2);
-  auto point = [&](int64_t m, double* x, double* y) {
-    *x = plan.at(m, 0);
-    *y = plan.at(m, 1);
-    return plan.usable(m);
-  };
   for (int64_t m = 2; m <= last; ++m) {
-    double x0, y0, x1, y1, x2, y2;
-    if (!point(m - 2, &x0, &y0) || !point(m - 1, &x1, &y1) || !point(m, &x2, &y2)) continue;
+    if (!plan.usable(m - 2) || !plan.usable(m - 1) || !plan.usable(m)) continue;
+    const double x0 = plan.at(m - 2, 0), y0 = plan.at(m - 2, 1);
+    const double x1 = plan.at(m - 1, 0), y1 = plan.at(m - 1, 1);
+    const double x2 = plan.at(m, 0), y2 = plan.at(m, 1);
     const double ax = x1 - x0, ay = y1 - y0, bx = x2 - x1, by = y2 - y1;
+    const double cross = ax * by - ay * bx, dot = ax * bx + ay * by;
+    if (dot > kSmallestDot && std::fabs(cross) < dot * kStraightTangent) continue;
     // Clockwise turns have a negative cross product with coordinate 1 up;
     // a curve record's k is positive for them.
-    const double turn = -std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+    const double turn = -std::atan2(cross, dot);
     if (!(std::fabs(turn) >= 0.00005)) continue;
     double k = kClasses[0];
     for (double c : kClasses) {

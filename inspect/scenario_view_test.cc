@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "output/cell_file.h"
 #include "output/compile.h"
 #include "output/item_file.h"
@@ -149,6 +152,96 @@ TEST(ScenarioView, CurvesFromThePlan) {
   // Only the metres asked for.
   EXPECT_EQ(curves_of(d.plan, 3100).size(), 2u);
   EXPECT_EQ(curves_of(d.plan, 3100).back().end, 3100);
+}
+
+// The curves as every metre's turn by atan2 tells them, the threshold and
+// the nearest class taken as they are written: what curves_of must give,
+// however it gets there.
+std::vector<CurveView> curves_by_atan2(const PlanPoints& plan, int32_t last_metre) {
+  static constexpr double kClasses[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
+  std::vector<CurveView> curves;
+  const int64_t last = std::min<int64_t>(last_metre, plan.last_metre() - 2);
+  for (int64_t m = 2; m <= last; ++m) {
+    if (!plan.usable(m - 2) || !plan.usable(m - 1) || !plan.usable(m)) continue;
+    const double ax = plan.at(m - 1, 0) - plan.at(m - 2, 0);
+    const double ay = plan.at(m - 1, 1) - plan.at(m - 2, 1);
+    const double bx = plan.at(m, 0) - plan.at(m - 1, 0);
+    const double by = plan.at(m, 1) - plan.at(m - 1, 1);
+    const double turn = -std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+    if (!(std::fabs(turn) >= 0.00005)) continue;
+    double k = kClasses[0];
+    for (double c : kClasses) {
+      if (std::fabs(std::fabs(turn) - c) < std::fabs(std::fabs(turn) - k)) k = c;
+    }
+    k = std::copysign(k, turn);
+    if (!curves.empty() && curves.back().end == m - 1 && curves.back().curvature == k) {
+      curves.back().end = static_cast<int32_t>(m);
+    } else {
+      curves.push_back({static_cast<int32_t>(m - 1), static_cast<int32_t>(m), k});
+    }
+  }
+  return curves;
+}
+
+// Plans that turn by every amount near the threshold and the classes'
+// midpoints, on either side, with steps from subnormal to near the largest
+// double, reversals, gaps, NaNs and infinities: the curves are those that
+// atan2 at every metre gives, bit for bit.
+TEST(ScenarioView, CurvesAreThoseEveryMetresTurnGives) {
+  const double turns[] = {0,          1e-9,       4.9e-5,    4.99989e-5, 4.9999e-5,  4.99995e-5,
+                          5e-5,       5.00001e-5, 5.0001e-5, 1e-4,       1.49999e-4, 1.5e-4,
+                          1.50001e-4, 2e-4,       3e-4,      3.0001e-4,  4e-4,       7e-4,
+                          1e-3,       1.5e-3,     2e-3,      2.5e-3,     3e-3,       3.5e-3,
+                          4e-3,       0.01,       0.5,       1.6,        3.14159,    3.1415926};
+  const double steps[] = {1, 0.3, 50, 1e-300, 1e-310, 1e-150, 1e150, 1e300};
+  std::mt19937 rng(20261213);
+  auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    LinePlan plan;
+    plan.last_metre = 7000 + static_cast<int64_t>(pick(3000));
+    const size_t n = static_cast<size_t>(plan.last_metre + 1);
+    plan.values.resize(2 * n);
+    double x = 0, y = 0, heading = 0, step = 1, turn = 0;
+    for (size_t m = 0; m < n; ++m) {
+      // Runs of one turn, as a curve, and now and then another step.
+      if (pick(40) == 0) turn = turns[pick(std::size(turns))] * (pick(2) == 0 ? -1 : 1);
+      if (pick(200) == 0) step = steps[pick(std::size(steps))];
+      if (pick(500) == 0) x = y = 0;
+      heading += turn;
+      x += step * std::sin(heading);
+      y += step * std::cos(heading);
+      double px = x, py = y;
+      switch (pick(3000)) {
+        case 0:
+          px = std::nan("");
+          break;
+        case 1:
+          py = HUGE_VAL;
+          break;
+        case 2:
+          px = 1.7e308;
+          break;
+        case 3:
+          py = -1.7e308;
+          break;
+      }
+      plan.values[m] = {PlanTag::kDouble, px};
+      plan.values[n + m] = {PlanTag::kDouble, py};
+      if (pick(3000) == 0) plan.values[n + m] = {};
+    }
+    const PlanPoints points(plan);
+    const int32_t last = static_cast<int32_t>(plan.last_metre) - static_cast<int32_t>(pick(3));
+    const std::vector<CurveView> expected = curves_by_atan2(points, last);
+    const std::vector<CurveView> curves = curves_of(points, last);
+    ASSERT_EQ(curves.size(), expected.size());
+    for (size_t i = 0; i < curves.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(curves[i].start, expected[i].start);
+      EXPECT_EQ(curves[i].end, expected[i].end);
+      EXPECT_EQ(curves[i].curvature, expected[i].curvature);
+    }
+  }
 }
 
 // What a train text's slowdowns and reductions and a line text's speed
