@@ -193,9 +193,34 @@ bool view_scenario(const std::vector<Cell>& cells, const std::array<Item, kItemC
   return true;
 }
 
+namespace {
+
+// The six curvatures a curve record can give.
+constexpr double kClasses[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
+// Halfway between each class and the next.
+constexpr double kMidpoints[] = {0.00015, 0.0003, 0.0007, 0.0015, 0.0025};
+
+// The class of a metre on a curve, from its turn's tangent t = |cross| / dot
+// (dot > 0), without atan2. The turn atan(t) lies between t (1 - t² / 3)
+// and t, so for t below 0.004 within 0.0006 % of t, and atan2 and the
+// division round by no more than an ulp or two: the turn is within 0.01 %
+// of t. When no midpoint is that near t, and t is above 0.0000501, the turn
+// reaches the threshold and its nearest class is t's. False when t is not
+// so clear; then atan2 decides.
+bool class_of_tangent(double t, double* k) {
+  if (!(t > 0.0000501 && t < 0.004)) return false;
+  size_t above = 0;
+  for (const double mid : kMidpoints) {
+    if (std::fabs(t - mid) <= t * 0.0001) return false;
+    above += t > mid;
+  }
+  *k = kClasses[above];
+  return true;
+}
+
+}  // namespace
+
 std::vector<CurveView> curves_of(const PlanPoints& plan, int32_t last_metre) {
-  // The six curvatures a curve record can give.
-  static constexpr double kClasses[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
   // A metre turns when its step turns from the last by 0.00005 or more.
   // Most metres are on straights, where atan2 need not tell by how little
   // they turn: with dot > 0 the turn is atan(|cross| / dot), never more
@@ -218,13 +243,18 @@ std::vector<CurveView> curves_of(const PlanPoints& plan, int32_t last_metre) {
     if (dot > kSmallestDot && std::fabs(cross) < dot * kStraightTangent) continue;
     // Clockwise turns have a negative cross product with coordinate 1 up;
     // a curve record's k is positive for them.
-    const double turn = -std::atan2(cross, dot);
-    if (!(std::fabs(turn) >= 0.00005)) continue;
-    double k = kClasses[0];
-    for (double c : kClasses) {
-      if (std::fabs(std::fabs(turn) - c) < std::fabs(std::fabs(turn) - k)) k = c;
+    double k = 0;
+    if (dot > kSmallestDot && class_of_tangent(std::fabs(cross) / dot, &k)) {
+      k = std::copysign(k, -cross);
+    } else {
+      const double turn = -std::atan2(cross, dot);
+      if (!(std::fabs(turn) >= 0.00005)) continue;
+      k = kClasses[0];
+      for (double c : kClasses) {
+        if (std::fabs(std::fabs(turn) - c) < std::fabs(std::fabs(turn) - k)) k = c;
+      }
+      k = std::copysign(k, turn);
     }
-    k = std::copysign(k, turn);
     if (!curves.empty() && curves.back().end == m - 1 && curves.back().curvature == k) {
       curves.back().end = static_cast<int32_t>(m);
     } else {

@@ -188,11 +188,13 @@ std::vector<CurveView> curves_by_atan2(const PlanPoints& plan, int32_t last_metr
 // double, reversals, gaps, NaNs and infinities: the curves are those that
 // atan2 at every metre gives, bit for bit.
 TEST(ScenarioView, CurvesAreThoseEveryMetresTurnGives) {
-  const double turns[] = {0,          1e-9,       4.9e-5,    4.99989e-5, 4.9999e-5,  4.99995e-5,
-                          5e-5,       5.00001e-5, 5.0001e-5, 1e-4,       1.49999e-4, 1.5e-4,
-                          1.50001e-4, 2e-4,       3e-4,      3.0001e-4,  4e-4,       7e-4,
-                          1e-3,       1.5e-3,     2e-3,      2.5e-3,     3e-3,       3.5e-3,
-                          4e-3,       0.01,       0.5,       1.6,        3.14159,    3.1415926};
+  const double turns[] = {0, 1e-9, 4.9e-5, 4.99989e-5, 4.9999e-5, 4.99995e-5, 5e-5, 5.00001e-5,
+                          5.0001e-5, 5.01e-5, 1e-4, 1.49999e-4, 1.5e-4, 1.50001e-4, 2e-4, 3e-4,
+                          3.0001e-4, 4e-4, 7e-4, 1e-3, 1.5e-3, 2e-3, 2.5e-3, 3e-3, 3.5e-3, 4e-3,
+                          0.01, 0.5, 1.6, 3.14159, 3.1415926,
+                          // Below a midpoint by less than the turn's tangent exceeds the turn:
+                          // the tangent is past the midpoint, the turn is not.
+                          2.5e-3 - 2e-9, 1.5e-3 - 5e-10, 7e-4 - 5e-11, 4.99999999999e-5};
   const double steps[] = {1, 0.3, 50, 1e-300, 1e-310, 1e-150, 1e150, 1e300};
   std::mt19937 rng(20261213);
   auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
