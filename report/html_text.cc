@@ -1,7 +1,9 @@
 #include "report/html_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
 
 #include "inspect/utf8.h"
 
@@ -80,16 +82,33 @@ std::string html_label(std::string_view bytes, size_t max_chars) {
   return out;
 }
 
-std::string svg_number(double v) {
+namespace {
+
+// printf("%.*f") of v, written by to_chars, which writes the same digits
+// (both round the exact binary value half to even) without printf's parsing
+// and big-number arithmetic: the map has some hundred thousand of them.
+// What does not fit 31 characters is cut there by snprintf, as ever.
+std::string fixed(double v, int decimals) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f", v);
-  return std::string(text) == "-0.0" ? "0.0" : text;
+  const auto [end, ec] =
+      std::to_chars(text, text + sizeof text - 1, v, std::chars_format::fixed, decimals);
+  if (ec != std::errc()) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return text;
+  }
+  return std::string(text, end);
+}
+
+}  // namespace
+
+std::string svg_number(double v) {
+  std::string text = fixed(v, 1);
+  return text == "-0.0" ? "0.0" : text;
 }
 
 std::string svg_fine(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", v);
-  return std::string(text) == "-0.000" ? "0.000" : text;
+  std::string text = fixed(v, 3);
+  return text == "-0.000" ? "0.000" : text;
 }
 
 std::string km_text(int64_t metres) {

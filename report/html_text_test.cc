@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
 namespace scengen {
 namespace {
 
@@ -57,6 +62,35 @@ TEST(HtmlText, Numbers) {
   EXPECT_EQ(clock_text(62760), "17:26:00");
   EXPECT_EQ(clock_text(0), "00:00:00");
   EXPECT_EQ(clock_text(86399), "23:59:59");
+}
+
+// The coordinates are printf's, digit for digit: halfway cases, which
+// round to even on the exact binary value, values that round to a negative
+// zero, numbers too long for 31 characters, which are cut there, and
+// numbers of every size and sign.
+TEST(HtmlText, CoordinatesArePrintfs) {
+  std::vector<double> values = {
+      0.0625,     0.1875, 0.25,  0.35,    2.675,  1.0005,  1.00049999999999994,
+      -0.0005,    -0.05,  -0.0,  0.0,     1e15,   1e22,    1e28,
+      1e29,       1e30,   -1e28, 1.5e308, 5e-324, -5e-324, 123456.78949999999,
+      640.0004999};
+  std::mt19937_64 rng(20261213);
+  for (int i = 0; i < 20000; ++i) {
+    const double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-6, 9)(rng));
+    values.push_back(std::uniform_real_distribution<double>(-1, 1)(rng) * magnitude);
+    // Halves and quarters of a thousandth, at which the rounding is a tie
+    // in decimal though not always in binary.
+    values.push_back(static_cast<double>(std::uniform_int_distribution<int>(-800000, 800000)(rng)) /
+                     2000 / (i % 2 == 0 ? 1 : 20));
+  }
+  for (const double v : values) {
+    char fine[32], coarse[32];
+    std::snprintf(fine, sizeof fine, "%.3f", v);
+    std::snprintf(coarse, sizeof coarse, "%.1f", v);
+    SCOPED_TRACE(fine);
+    EXPECT_EQ(svg_fine(v), std::string(fine) == "-0.000" ? "0.000" : fine);
+    EXPECT_EQ(svg_number(v), std::string(coarse) == "-0.0" ? "0.0" : coarse);
+  }
 }
 
 }  // namespace
