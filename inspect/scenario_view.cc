@@ -218,10 +218,9 @@ bool class_of_tangent(double t, double* k) {
   return true;
 }
 
-}  // namespace
-
-std::vector<CurveView> curves_of(const PlanPoints& plan, int32_t last_metre) {
-  // A metre turns when its step turns from the last by 0.00005 or more.
+// Whether a step (bx, by) after the step (ax, ay) turns, by 0.00005 or
+// more, and if so *k, the class nearest its turn, positive clockwise.
+bool turn_class(double ax, double ay, double bx, double by, double* k) {
   // Most metres are on straights, where atan2 need not tell by how little
   // they turn: with dot > 0 the turn is atan(|cross| / dot), never more
   // than |cross| / dot, so |cross| < dot × 0.000049999 (the product rounded
@@ -231,35 +230,49 @@ std::vector<CurveView> curves_of(const PlanPoints& plan, int32_t last_metre) {
   // cross or dot is not a finite number) atan2 decides as ever.
   constexpr double kStraightTangent = 0.000049999;
   constexpr double kSmallestDot = 1e-280;  // dot × the bound still a normal number
+  const double cross = ax * by - ay * bx, dot = ax * bx + ay * by;
+  if (dot > kSmallestDot && std::fabs(cross) < dot * kStraightTangent) return false;
+  // Clockwise turns have a negative cross product with coordinate 1 up;
+  // a curve record's k is positive for them.
+  if (dot > kSmallestDot && class_of_tangent(std::fabs(cross) / dot, k)) {
+    *k = std::copysign(*k, -cross);
+    return true;
+  }
+  const double turn = -std::atan2(cross, dot);
+  if (!(std::fabs(turn) >= 0.00005)) return false;
+  *k = kClasses[0];
+  for (double c : kClasses) {
+    if (std::fabs(std::fabs(turn) - c) < std::fabs(std::fabs(turn) - *k)) *k = c;
+  }
+  *k = std::copysign(*k, turn);
+  return true;
+}
+
+}  // namespace
+
+std::vector<CurveView> curves_of(const PlanPoints& plan, int32_t last_metre) {
   std::vector<CurveView> curves;
   const int64_t last = std::min<int64_t>(last_metre, plan.last_metre() - 2);
+  if (last < 2) return curves;
+  // Each metre's step is the next metre's step before: one pass, each
+  // point and step worked out once.
+  const double* const xs = plan.coordinate(0);
+  const double* const ys = plan.coordinate(1);
+  bool usable0 = plan.usable(0), usable1 = plan.usable(1);
+  double ax = xs[1] - xs[0], ay = ys[1] - ys[0];
   for (int64_t m = 2; m <= last; ++m) {
-    if (!plan.usable(m - 2) || !plan.usable(m - 1) || !plan.usable(m)) continue;
-    const double x0 = plan.at(m - 2, 0), y0 = plan.at(m - 2, 1);
-    const double x1 = plan.at(m - 1, 0), y1 = plan.at(m - 1, 1);
-    const double x2 = plan.at(m, 0), y2 = plan.at(m, 1);
-    const double ax = x1 - x0, ay = y1 - y0, bx = x2 - x1, by = y2 - y1;
-    const double cross = ax * by - ay * bx, dot = ax * bx + ay * by;
-    if (dot > kSmallestDot && std::fabs(cross) < dot * kStraightTangent) continue;
-    // Clockwise turns have a negative cross product with coordinate 1 up;
-    // a curve record's k is positive for them.
+    const bool usable2 = plan.usable(m);
+    const double bx = xs[m] - xs[m - 1], by = ys[m] - ys[m - 1];
     double k = 0;
-    if (dot > kSmallestDot && class_of_tangent(std::fabs(cross) / dot, &k)) {
-      k = std::copysign(k, -cross);
-    } else {
-      const double turn = -std::atan2(cross, dot);
-      if (!(std::fabs(turn) >= 0.00005)) continue;
-      k = kClasses[0];
-      for (double c : kClasses) {
-        if (std::fabs(std::fabs(turn) - c) < std::fabs(std::fabs(turn) - k)) k = c;
+    if (usable0 && usable1 && usable2 && turn_class(ax, ay, bx, by, &k)) {
+      if (!curves.empty() && curves.back().end == m - 1 && curves.back().curvature == k) {
+        curves.back().end = static_cast<int32_t>(m);
+      } else {
+        curves.push_back({static_cast<int32_t>(m - 1), static_cast<int32_t>(m), k});
       }
-      k = std::copysign(k, turn);
     }
-    if (!curves.empty() && curves.back().end == m - 1 && curves.back().curvature == k) {
-      curves.back().end = static_cast<int32_t>(m);
-    } else {
-      curves.push_back({static_cast<int32_t>(m - 1), static_cast<int32_t>(m), k});
-    }
+    usable0 = usable1, usable1 = usable2;
+    ax = bx, ay = by;
   }
   return curves;
 }
