@@ -197,25 +197,32 @@ namespace {
 
 // The six curvatures a curve record can give.
 constexpr double kClasses[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
-// Halfway between each class and the next.
-constexpr double kMidpoints[] = {0.00015, 0.0003, 0.0007, 0.0015, 0.0025};
 
 // The class of a metre on a curve, from its turn's tangent t = |cross| / dot
 // (dot > 0), without atan2. The turn atan(t) lies between t (1 - t² / 3)
 // and t, so for t below 0.004 within 0.0006 % of t, and atan2 and the
 // division round by no more than an ulp or two: the turn is within 0.01 %
-// of t. When no midpoint is that near t, and t is above 0.0000501, the turn
-// reaches the threshold and its nearest class is t's. False when t is not
-// so clear; then atan2 decides.
+// of t. Where t is clear of each midpoint between classes by 0.02 % and
+// above 0.0000501, the turn reaches the threshold and its nearest class is
+// t's. False where t is not so clear; then atan2 decides.
+struct ClearTangents {
+  double above, below;  // t in (above, below): surely this class
+};
+constexpr ClearTangents kClear[] = {
+    {0.0000501, 0.00015 * 0.9998},      {0.00015 * 1.0002, 0.0003 * 0.9998},
+    {0.0003 * 1.0002, 0.0007 * 0.9998}, {0.0007 * 1.0002, 0.0015 * 0.9998},
+    {0.0015 * 1.0002, 0.0025 * 0.9998}, {0.0025 * 1.0002, 0.004},
+};
+
 bool class_of_tangent(double t, double* k) {
-  if (!(t > 0.0000501 && t < 0.004)) return false;
-  size_t above = 0;
-  for (const double mid : kMidpoints) {
-    if (std::fabs(t - mid) <= t * 0.0001) return false;
-    above += t > mid;
+  for (size_t c = 0; c < std::size(kClear); ++c) {
+    if (t < kClear[c].below) {
+      if (!(t > kClear[c].above)) return false;
+      *k = kClasses[c];
+      return true;
+    }
   }
-  *k = kClasses[above];
-  return true;
+  return false;
 }
 
 // Whether a step (bx, by) after the step (ax, ay) turns, by 0.00005 or
