@@ -183,7 +183,11 @@ bool map_svg(const ScenarioView& view, const PlanPoints& plan, const std::vector
     for (int64_t m = from; m <= to; m = (m == to ? to + 1 : std::min(to, m + step))) {
       if (!points.empty()) points += ' ';
       const Point p = frame.at(point_at(m));
-      points += svg_fine(p.x) + "," + svg_fine(p.y);
+      // Appended one by one: "640.000,1234.567" joined first would be a
+      // string too long to be kept without the heap, for each point.
+      points += svg_fine(p.x);
+      points += ',';
+      points += svg_fine(p.y);
     }
     return points;
   };
