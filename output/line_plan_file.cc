@@ -168,10 +168,13 @@ void PlanPointsReader::push(double value) {
   if (count_ == capacity_) {
     // More elements than the size told: a file of many empty ones, or one
     // that grew. Twice the room, as a vector would.
-    HugePageBuffer more(static_cast<size_t>(2 * capacity_) * sizeof(double));
-    std::memcpy(more.data(), values_.data(), static_cast<size_t>(count_) * sizeof(double));
+    const uint64_t more_capacity = std::max<uint64_t>(2 * capacity_, 16);
+    HugePageBuffer more(static_cast<size_t>(more_capacity) * sizeof(double));
+    if (count_ > 0) {
+      std::memcpy(more.data(), values_.data(), static_cast<size_t>(count_) * sizeof(double));
+    }
     values_ = std::move(more);
-    capacity_ *= 2;
+    capacity_ = more_capacity;
   }
   reinterpret_cast<double*>(values_.data())[count_++] = value;
 }
@@ -306,6 +309,8 @@ bool PlanPointsReader::finish(PlanPoints* points, std::string* err) {
   }
   points->last_metre_ = last_metre;
   points->values_ = std::move(values_);
+  // What is added after this starts a file anew, in room of its own.
+  *this = PlanPointsReader(0);
   return true;
 }
 

@@ -96,7 +96,7 @@ class PlanPointsReader {
   // false, no more bytes are taken, and each call says the same fault.
   bool add(std::string_view bytes, std::string* err);
   // The file has ended: false, with *err, when it is not a line plan (the
-  // first fault found by add(), if any).
+  // first fault found by add(), if any). Once true, the reader is as new.
   bool finish(PlanPoints* points, std::string* err);
 
  private:

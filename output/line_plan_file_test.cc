@@ -307,6 +307,22 @@ TEST(PlanPointsReader, MoreElementsThanTheSizeTold) {
   }
 }
 
+// A reader that has given its plan reads the next file from the start.
+TEST(PlanPointsReader, AfterAPlanTheNextFile) {
+  const std::string never_drawn(2 * 7001 * 2, '\0');
+  PlanPointsReader reader(never_drawn.size());
+  std::string err;
+  PlanPoints first, second;
+  ASSERT_TRUE(reader.add(never_drawn, &err)) << err;
+  ASSERT_TRUE(reader.finish(&first, &err)) << err;
+  ASSERT_TRUE(reader.add(shortest_plan(), &err)) << err;
+  ASSERT_TRUE(reader.finish(&second, &err)) << err;
+  EXPECT_TRUE(std::isnan(first.at(5, 1)));
+  EXPECT_EQ(second.last_metre(), 7000);
+  EXPECT_EQ(second.at(1, 1), 1);
+  EXPECT_EQ(second.at(7000, 1), 0.5);
+}
+
 // What draws a plan built in memory takes it as the file would give it.
 TEST(PlanPoints, FromALinePlanEmptyIsNaN) {
   LinePlan plan;
