@@ -257,31 +257,57 @@ bool turn_class(double ax, double ay, double bx, double by, double* k) {
 
 }  // namespace
 
-std::vector<CurveView> curves_of(const PlanPoints& plan, int32_t last_metre) {
-  std::vector<CurveView> curves;
-  const int64_t last = std::min<int64_t>(last_metre, plan.last_metre() - 2);
-  if (last < 2) return curves;
-  // Each metre's step is the next metre's step before: one pass, each
-  // point and step worked out once.
+PlanSurvey survey_plan(const PlanPoints& plan, int32_t last_metre) {
+  PlanSurvey survey;
+  const int64_t extent_last = std::min<int64_t>(last_metre, plan.last_metre());
+  if (plan.empty() || extent_last < 0) return survey;
   const double* const xs = plan.coordinate(0);
   const double* const ys = plan.coordinate(1);
-  bool usable0 = plan.usable(0), usable1 = plan.usable(1);
-  double ax = xs[1] - xs[0], ay = ys[1] - ys[0];
-  for (int64_t m = 2; m <= last; ++m) {
-    const bool usable2 = plan.usable(m);
-    const double bx = xs[m] - xs[m - 1], by = ys[m] - ys[m - 1];
-    double k = 0;
-    if (usable0 && usable1 && usable2 && turn_class(ax, ay, bx, by, &k)) {
-      if (!curves.empty() && curves.back().end == m - 1 && curves.back().curvature == k) {
-        curves.back().end = static_cast<int32_t>(m);
-      } else {
-        curves.push_back({static_cast<int32_t>(m - 1), static_cast<int32_t>(m), k});
-      }
+  // The extent comes with the curves, in the same pass: a second pass over
+  // the 16 MB of the longest line's plan costs as much again as the fold.
+  double min_x = xs[0], max_x = min_x, min_y = ys[0], max_y = min_y;
+  int64_t unusable = -1;
+  auto extend = [&](int64_t m, bool usable) {
+    if (unusable >= 0) return;
+    if (!usable) {
+      unusable = m;
+      return;
     }
-    usable0 = usable1, usable1 = usable2;
-    ax = bx, ay = by;
+    min_x = std::min(min_x, xs[m]), max_x = std::max(max_x, xs[m]);
+    min_y = std::min(min_y, ys[m]), max_y = std::max(max_y, ys[m]);
+  };
+  for (int64_t m = 0; m <= std::min<int64_t>(1, extent_last); ++m) extend(m, plan.usable(m));
+
+  std::vector<CurveView>& curves = survey.curves;
+  const int64_t last = std::min<int64_t>(last_metre, plan.last_metre() - 2);
+  if (last >= 2) {
+    // Each metre's step is the next metre's step before: one pass, each
+    // point and step worked out once.
+    bool usable0 = plan.usable(0), usable1 = plan.usable(1);
+    double ax = xs[1] - xs[0], ay = ys[1] - ys[0];
+    for (int64_t m = 2; m <= last; ++m) {
+      const bool usable2 = plan.usable(m);
+      extend(m, usable2);
+      const double bx = xs[m] - xs[m - 1], by = ys[m] - ys[m - 1];
+      double k = 0;
+      if (usable0 && usable1 && usable2 && turn_class(ax, ay, bx, by, &k)) {
+        if (!curves.empty() && curves.back().end == m - 1 && curves.back().curvature == k) {
+          curves.back().end = static_cast<int32_t>(m);
+        } else {
+          curves.push_back({static_cast<int32_t>(m - 1), static_cast<int32_t>(m), k});
+        }
+      }
+      usable0 = usable1, usable1 = usable2;
+      ax = bx, ay = by;
+    }
   }
-  return curves;
+  // The last two metres of the plan, which no curve reaches.
+  for (int64_t m = std::max<int64_t>(2, last + 1); m <= extent_last; ++m) {
+    extend(m, plan.usable(m));
+  }
+  survey.min_x = min_x, survey.max_x = max_x, survey.min_y = min_y, survey.max_y = max_y;
+  survey.unusable = unusable;
+  return survey;
 }
 
 }  // namespace scengen

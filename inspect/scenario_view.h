@@ -161,9 +161,23 @@ struct CurveView {
   double curvature = 0;
 };
 
-// The curves of the plan from metre 0 to `last_metre`, told by the turn of
-// each metre's step: one curve for each run of metres turning by the same
-// class of curvature.
-std::vector<CurveView> curves_of(const PlanPoints& plan, int32_t last_metre);
+// What one pass over a plan's metres 0 to `last_metre` tells: the curves,
+// told by the turn of each metre's step, one for each run of metres
+// turning by the same class of curvature; and where the metres lie, for a
+// map to frame them.
+struct PlanSurvey {
+  std::vector<CurveView> curves;
+  // The least and greatest of each coordinate over metres 0 to last_metre
+  // (M at most), as folds of std::min and std::max from metre 0 give them,
+  // when every one of those metres has two finite coordinates.
+  double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+  int64_t unusable = -1;  // else the first metre that has not; -1 when none
+};
+
+PlanSurvey survey_plan(const PlanPoints& plan, int32_t last_metre);
+
+inline std::vector<CurveView> curves_of(const PlanPoints& plan, int32_t last_metre) {
+  return survey_plan(plan, last_metre).curves;
+}
 
 }  // namespace scengen

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <random>
 
@@ -208,13 +210,16 @@ TEST(ScenarioView, CurvesAreThoseEveryMetresTurnGives) {
     for (size_t m = 0; m < n; ++m) {
       // Runs of one turn, as a curve, and now and then another step.
       if (pick(40) == 0) turn = turns[pick(std::size(turns))] * (pick(2) == 0 ? -1 : 1);
-      if (pick(200) == 0) step = steps[pick(std::size(steps))];
+      // Every third plan all finite and of ordinary steps, its last metre
+      // now and then far out: its extent is whole and tells each fault.
+      if (pick(200) == 0) step = steps[pick(round % 3 == 0 ? 3 : std::size(steps))];
       if (pick(500) == 0) x = y = 0;
       heading += turn;
       x += step * std::sin(heading);
       y += step * std::cos(heading);
       double px = x, py = y;
-      switch (pick(3000)) {
+      if (round % 6 == 0 && m + 1 == n) px = 1e7;
+      switch (round % 3 == 0 ? 4 : pick(3000)) {
         case 0:
           px = std::nan("");
           break;
@@ -230,12 +235,33 @@ TEST(ScenarioView, CurvesAreThoseEveryMetresTurnGives) {
       }
       plan.values[m] = {PlanTag::kDouble, px};
       plan.values[n + m] = {PlanTag::kDouble, py};
-      if (pick(3000) == 0) plan.values[n + m] = {};
+      if (round % 3 != 0 && pick(3000) == 0) plan.values[n + m] = {};
     }
     const PlanPoints points(plan);
-    const int32_t last = static_cast<int32_t>(plan.last_metre) - static_cast<int32_t>(pick(3));
+    // To the plan's last metre, past the curves' reach, or short of it.
+    const int32_t last = static_cast<int32_t>(plan.last_metre) - static_cast<int32_t>(pick(4));
     const std::vector<CurveView> expected = curves_by_atan2(points, last);
-    const std::vector<CurveView> curves = curves_of(points, last);
+    const PlanSurvey survey = survey_plan(points, last);
+    const std::vector<CurveView>& curves = survey.curves;
+    // The extent, as a fold from metre 0 up to the first metre that lacks
+    // a finite coordinate.
+    int64_t unusable = -1;
+    double min_x = points.at(0, 0), max_x = min_x, min_y = points.at(0, 1), max_y = min_y;
+    for (int64_t m = 0; m <= last; ++m) {
+      if (!points.usable(m)) {
+        unusable = m;
+        break;
+      }
+      min_x = std::min(min_x, points.at(m, 0)), max_x = std::max(max_x, points.at(m, 0));
+      min_y = std::min(min_y, points.at(m, 1)), max_y = std::max(max_y, points.at(m, 1));
+    }
+    EXPECT_EQ(survey.unusable, unusable);
+    if (unusable < 0) {
+      EXPECT_EQ(std::bit_cast<uint64_t>(survey.min_x), std::bit_cast<uint64_t>(min_x));
+      EXPECT_EQ(std::bit_cast<uint64_t>(survey.max_x), std::bit_cast<uint64_t>(max_x));
+      EXPECT_EQ(std::bit_cast<uint64_t>(survey.min_y), std::bit_cast<uint64_t>(min_y));
+      EXPECT_EQ(std::bit_cast<uint64_t>(survey.max_y), std::bit_cast<uint64_t>(max_y));
+    }
     ASSERT_EQ(curves.size(), expected.size());
     for (size_t i = 0; i < curves.size(); ++i) {
       SCOPED_TRACE(i);

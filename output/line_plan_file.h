@@ -62,6 +62,8 @@ class PlanPoints {
   // The plan's values, each empty element as NaN.
   explicit PlanPoints(const LinePlan& plan);
 
+  // No plan read: nothing to draw from.
+  bool empty() const { return values_.size() == 0; }
   int64_t last_metre() const { return last_metre_; }
   // Coordinate q (0 or 1) of metres 0..M, M + 1 values.
   const double* coordinate(int q) const {

@@ -193,11 +193,11 @@ std::string summary(const ScenarioView& v, const PlanPoints* plan,
   return "<table class=\"facts\">" + rows + "</table>";
 }
 
-std::string map_section(const ScenarioView& v, const PlanPoints* plan,
-                        const std::vector<CurveView>& curves, const ReportSources& sources) {
+std::string map_section(const ScenarioView& v, const PlanPoints* plan, const PlanSurvey& survey,
+                        const ReportSources& sources) {
   std::string out = "<section id=\"map\"><h2>Map</h2>";
   std::string svg, why = sources.no_plan;
-  if (plan == nullptr || !map_svg(v, *plan, curves, &svg, &why)) {
+  if (plan == nullptr || !map_svg(v, *plan, survey, &svg, &why)) {
     return out + "<p class=\"note\">No map: " + html_text(why) + ".</p></section>";
   }
   out += svg;
@@ -364,10 +364,11 @@ std::string html_report(const ScenarioView& view, const PlanPoints* plan,
   out += "<h1>" + title +
          "</h1><p class=\"sub\">A compiled scenario, as the simulator will load it.</p>";
   if (watched != nullptr) out += diagnostics_section(*watched);
-  std::vector<CurveView> curves;
-  if (plan != nullptr) curves = curves_of(*plan, view.route_length);
-  out += "<section id=\"summary\"><h2>Summary</h2>" + summary(view, plan, curves) + "</section>";
-  out += map_section(view, plan, curves, sources);
+  PlanSurvey survey;
+  if (plan != nullptr) survey = survey_plan(*plan, view.route_length);
+  out += "<section id=\"summary\"><h2>Summary</h2>" + summary(view, plan, survey.curves) +
+         "</section>";
+  out += map_section(view, plan, survey, sources);
   out += profile_section(view);
   out += timetable_section(view);
   out += signals_section(view);

@@ -24,32 +24,6 @@ struct Point {
   double y = 0;
 };
 
-// The least and greatest coordinates of metres 0..length, or the first of
-// them that lacks a finite coordinate.
-struct Extent {
-  double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
-  int64_t unusable = -1;  // that metre; -1 when every one has both
-};
-
-// A function of its own, never inlined, so that the four extremes stay in
-// registers: within map_svg two of them were stored and loaded again at
-// every metre, and a million metres took some 3 ms rather than 1.
-[[gnu::noinline]] Extent extent_of(const double* xs, const double* ys, int64_t length) {
-  Extent e;
-  double min_x = xs[0], max_x = min_x, min_y = ys[0], max_y = min_y;
-  for (int64_t m = 0; m <= length; ++m) {
-    const double x = xs[m], y = ys[m];
-    if (!std::isfinite(x) || !std::isfinite(y)) {
-      e.unusable = m;
-      return e;
-    }
-    min_x = std::min(min_x, x), max_x = std::max(max_x, x);
-    min_y = std::min(min_y, y), max_y = std::max(max_y, y);
-  }
-  e.min_x = min_x, e.max_x = max_x, e.min_y = min_y, e.max_y = max_y;
-  return e;
-}
-
 // Where the plan's metres go on the page.
 struct Frame {
   double min_x = 0, max_y = 0, scale = 1, left = 0, top = 0;
@@ -123,7 +97,7 @@ void add_label_column(const std::vector<Label>& labels, double column_x, bool ri
 
 }  // namespace
 
-bool map_svg(const ScenarioView& view, const PlanPoints& plan, const std::vector<CurveView>& curves,
+bool map_svg(const ScenarioView& view, const PlanPoints& plan, const PlanSurvey& survey,
              std::string* svg, std::string* why) {
   const int64_t length = view.route_length;
   if (plan.last_metre() != length + kMetresBeyondRoute) {
@@ -134,15 +108,14 @@ bool map_svg(const ScenarioView& view, const PlanPoints& plan, const std::vector
   }
   // The route's metres, read where the plan holds them: every one must
   // have both coordinates, and they span the drawing.
-  const double* const xs = plan.coordinate(0);
-  const double* const ys = plan.coordinate(1);
-  const Extent extent = extent_of(xs, ys, length);
-  if (extent.unusable >= 0) {
-    *why = "the line plan has no usable coordinates for metre " + std::to_string(extent.unusable);
+  if (survey.unusable >= 0) {
+    *why = "the line plan has no usable coordinates for metre " + std::to_string(survey.unusable);
     return false;
   }
-  const double min_x = extent.min_x, max_x = extent.max_x;
-  const double min_y = extent.min_y, max_y = extent.max_y;
+  const double* const xs = plan.coordinate(0);
+  const double* const ys = plan.coordinate(1);
+  const double min_x = survey.min_x, max_x = survey.max_x;
+  const double min_y = survey.min_y, max_y = survey.max_y;
   auto point_at = [&](int64_t m) {
     const int64_t at = std::clamp<int64_t>(m, 0, length);
     return Point{xs[at], ys[at]};
@@ -229,7 +202,7 @@ bool map_svg(const ScenarioView& view, const PlanPoints& plan, const std::vector
            km_text(to) + "</title></polyline>";
   }
   out += "<polyline class=\"track\" points=\"" + polyline(0, length) + "\"/>";
-  for (const CurveView& c : curves) {
+  for (const CurveView& c : survey.curves) {
     const int64_t from = std::clamp<int64_t>(c.start, 0, length);
     const int64_t to = std::clamp<int64_t>(c.end, 0, length);
     if (from >= to) continue;

@@ -16,8 +16,9 @@ namespace scengen {
 // False, with *why saying it for the page, when the plan cannot be drawn for
 // this route: it is of a route of another length, or a metre of the route
 // has no coordinates or coordinates that are not finite numbers.
-// `curves` are the plan's, as curves_of() tells them: each gets a title.
-bool map_svg(const ScenarioView& view, const PlanPoints& plan, const std::vector<CurveView>& curves,
+// `survey` is the plan's to the route's end, as survey_plan() gives it:
+// its extent frames the map, and each of its curves gets a title.
+bool map_svg(const ScenarioView& view, const PlanPoints& plan, const PlanSurvey& survey,
              std::string* svg, std::string* why);
 
 }  // namespace scengen
