@@ -50,7 +50,8 @@
 //                     the largest distance between the compiled plan and the
 //                     track that the command reports.
 // The process runs report their peak memory (maximum resident set) as
-// peak_MB.
+// peak_MB, from one run started by the small scengen_peak_of: a process
+// started from this one would count this one's memory as its own.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -117,6 +118,39 @@ int run_process(const std::vector<std::string>& args, long* peak_kb) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The peak memory in KB of one run of the program, started from the small
+// scengen_peak_of rather than from this large process, whose memory a
+// process started from it counts as its own; -1 when it fails.
+long peak_of(const std::vector<std::string>& args) {
+  std::vector<std::string> launched = {SCENGEN_PEAK_OF};
+  launched.insert(launched.end(), args.begin(), args.end());
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+  std::vector<char*> argv;
+  for (const std::string& a : launched) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_fds[1]);
+  std::string out;
+  char buffer[64];
+  for (ssize_t n; spawned == 0 && (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
+    out.append(buffer, static_cast<size_t>(n));
+  }
+  close(pipe_fds[0]);
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  return std::atol(out.c_str());
+}
+
 bool compile_max_line(const std::string& line, const std::string& train,
                       const std::filesystem::path& dir) {
   TrackModel model;
@@ -140,7 +174,7 @@ void run_each_iteration(benchmark::State& state, const std::vector<std::string>&
       break;
     }
   }
-  state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024;
+  state.counters["peak_MB"] = static_cast<double>(peak_of(args)) / 1024;
 }
 
 double wall_seconds() {
@@ -164,10 +198,9 @@ double median(std::vector<double> v) {
 
 // Runs the pair once an iteration. The iteration's time is the work's;
 // work_ms and floor_ms are the medians of each, ratio the one over the
-// other, peak_MB the work's largest resident set.
+// other, peak_MB the work's peak memory in one more run, untimed.
 void run_pair(benchmark::State& state, const Pair& pair) {
   std::vector<double> work, floor;
-  long peak_kb = 0;
   bool work_first = false;
   for (auto _ : state) {
     work_first = !work_first;
@@ -184,14 +217,16 @@ void run_pair(benchmark::State& state, const Pair& pair) {
         return;
       }
       (is_work ? work : floor).push_back(spent);
-      if (is_work) peak_kb = std::max(peak_kb, kb), work_s = spent;
+      if (is_work) work_s = spent;
     }
     state.SetIterationTime(work_s);
   }
   state.counters["work_ms"] = median(work) * 1e3;
   state.counters["floor_ms"] = median(floor) * 1e3;
   state.counters["ratio"] = median(floor) > 0 ? median(work) / median(floor) : 0;
-  state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024;
+  // One more run of the work, untimed, for its peak memory.
+  pair.prepare_work();
+  state.counters["peak_MB"] = static_cast<double>(peak_of(pair.work)) / 1024;
 }
 
 // An empty folder, made anew: what was written into it before is gone.
@@ -644,14 +679,14 @@ void ImportThousandKm(benchmark::State& state) {
   const std::filesystem::path text = dir / "Mille_linea.txt";
   const std::string out = (dir / "summary.txt").string();
   long peak_kb = 0;
+  const std::vector<std::string> command = {"/bin/sh", "-c",
+                                            std::string("exec '") + SCENGEN_EXE + "' import '" +
+                                                (dir / "Mille.gpx").string() + "' --out '" +
+                                                dir.string() + "' > '" + out + "'"};
   for (auto _ : state) {
     std::filesystem::remove(text);
     const double start = wall_seconds();
-    const int status = run_process(
-        {"/bin/sh", "-c",
-         std::string("exec '") + SCENGEN_EXE + "' import '" + (dir / "Mille.gpx").string() +
-             "' --out '" + dir.string() + "' > '" + out + "'"},
-        &peak_kb);
+    const int status = run_process(command, &peak_kb);
     state.SetIterationTime(wall_seconds() - start);
     if (status != 0) {
       state.SkipWithError("scengen import failed");
@@ -664,7 +699,8 @@ void ImportThousandKm(benchmark::State& state) {
   const size_t within = line.rfind("within ");
   if (within != std::string::npos)
     state.counters["largest_m"] = std::atof(line.c_str() + within + 7);
-  state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024;
+  std::filesystem::remove(text);
+  state.counters["peak_MB"] = static_cast<double>(peak_of(command)) / 1024;
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(ImportThousandKm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
