@@ -4,28 +4,20 @@
 // stdout, the fit's warnings to stderr.
 
 #include <iostream>
-#include <string>
-#include <vector>
 
-#include "app/command_line.h"
 #include "app/import_command.h"
 #include "app/program_frame.h"
 
 namespace {
 
-int import_main(int argc, char** argv) {
-  using namespace scengen;
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  CommandLine cl;
-  std::string err;
-  if (!parse_command_line(args, &cl, &err)) return stop_program(err + " (see scengen --help)");
-  if (cl.action != Action::kImport)
-    return stop_program("scengen-import runs `scengen import` only");
-  if (!import_command(cl, std::cout, std::cerr, &err)) return stop_program(err);
+scengen::ExitStatus import(const scengen::CommandLine& cl, std::string* err) {
+  const bool ok = scengen::import_command(cl, std::cout, std::cerr, err);
   std::cout.flush();
-  return 0;
+  return ok ? scengen::ExitStatus::kOk : scengen::ExitStatus::kStopped;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return scengen::run_framed(import_main, argc, argv); }
+int main(int argc, char** argv) {
+  return scengen::run_helper_program(argc, argv, scengen::Action::kImport, "import", import);
+}

@@ -10,6 +10,7 @@
 #include "output/byte_writer.h"
 #include "scenario/line_text.h"
 #include "test/parse_texts.h"
+#include "test/same_points.h"
 #include "test/temp_dir.h"
 
 namespace scengen {
@@ -34,18 +35,7 @@ TEST(CompiledFiles, APlanReadForDrawingIsThePlanRead) {
   ASSERT_TRUE(read_plan_file(file, &points, &points_size, &err)) << err;
   EXPECT_EQ(points_size, 2059964u);
   EXPECT_EQ(points_size, plan_size);
-  ASSERT_EQ(points.last_metre(), plan.last_metre);
-  for (int q = 0; q < 2; ++q) {
-    for (int64_t m = 0; m <= plan.last_metre; ++m) {
-      const PlanValue v = plan.at(m, q);
-      if (v.tag == PlanTag::kEmpty) {
-        ASSERT_TRUE(std::isnan(points.at(m, q))) << q << " " << m;
-      } else {
-        ASSERT_EQ(std::bit_cast<uint64_t>(points.at(m, q)), std::bit_cast<uint64_t>(v.value))
-            << q << " " << m;
-      }
-    }
-  }
+  testing::expect_same_points(plan, points);
 }
 
 // Each fault in the words of the reader that holds the whole file.

@@ -9,6 +9,7 @@
 
 #include "scenario/line_text.h"
 #include "test/parse_texts.h"
+#include "test/same_points.h"
 #include "test/sized_model.h"
 
 namespace scengen {
@@ -185,21 +186,7 @@ bool read_in_blocks(std::string_view bytes, size_t block, PlanPoints* points, st
 // Blocks that cut every kind of element at every byte, and whole files.
 constexpr size_t kBlocks[] = {1, 2, 3, 7, 9, 10, 11, 64, 4093, 1 << 16, SIZE_MAX};
 
-// The same values, bit for bit, with NaN for each empty element.
-void expect_same_points(const LinePlan& plan, const PlanPoints& points) {
-  ASSERT_EQ(points.last_metre(), plan.last_metre);
-  for (int q = 0; q < 2; ++q) {
-    for (int64_t m = 0; m <= plan.last_metre; ++m) {
-      const PlanValue v = plan.at(m, q);
-      if (v.tag == PlanTag::kEmpty) {
-        ASSERT_TRUE(std::isnan(points.at(m, q))) << q << " " << m;
-      } else {
-        ASSERT_EQ(std::bit_cast<uint64_t>(points.at(m, q)), std::bit_cast<uint64_t>(v.value))
-            << q << " " << m;
-      }
-    }
-  }
-}
+using testing::expect_same_points;
 
 TEST(PlanPointsReader, TakesWhatReadLinePlanTakesBlockByBlock) {
   const testing::Parsed p = testing::parse_texts(testing::crlf(line_text()), std::nullopt, 1);
