@@ -43,7 +43,16 @@ void PlanStream::sized(const TrackPlan& plan) {
     last_ = stop_ = failed_ = false;
   }
   try {
-    thread_ = std::thread([this] { write_file(); });
+    thread_ = std::thread([this] {
+      // Whatever goes wrong here (no memory for a name, say) only leaves the
+      // file to the ordinary write.
+      try {
+        write_file();
+      } catch (...) {
+        std::lock_guard lock(mutex_);
+        failed_ = true;
+      }
+    });
   } catch (const std::system_error&) {
     // No thread to spare: the file is written after the compile.
     plan_ = nullptr;
