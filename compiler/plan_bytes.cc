@@ -4,15 +4,6 @@
 #include <utility>
 
 namespace scengen {
-namespace {
-
-uint64_t load_u64(const char* p) {
-  uint64_t v = 0;
-  for (int k = 7; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(p[k]);
-  return v;
-}
-
-}  // namespace
 
 void TrackPlan::reset(int64_t last_metre) {
   // A plan holds metres 0 and 1 and the two empty ones after M - 2; a line
@@ -118,6 +109,14 @@ PlanValue TrackPlan::operator[](size_t i) const {
 std::string_view TrackPlan::drawn_bytes(int q) const {
   if (drawn_ == 0) return {};
   return {buffer_.data() + offset(0, q), offset(drawn_, 0)};
+}
+
+std::string_view TrackPlan::metres_bytes(int q, int64_t from, int64_t to) const {
+  if (to <= from) return {};
+  const size_t begin = offset(from, q);
+  const size_t end =
+      to == last_metre_ - 1 ? static_cast<size_t>((q + 1) * coordinate_size_) : offset(to, q);
+  return {buffer_.data() + begin, end - begin};
 }
 
 }  // namespace scengen

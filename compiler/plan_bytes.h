@@ -109,6 +109,11 @@ class TrackPlan {
   // The file's bytes of coordinate q's drawn metres; the empty tags of the
   // rest follow them in the file.
   std::string_view drawn_bytes(int q) const;
+  // The file's bytes of metres from..to-1 of coordinate q (to at most
+  // drawn()), and when `to` completes the plan the empty tags of its last
+  // two metres too; within bytes(), so their place in the file is their
+  // distance from bytes().data().
+  std::string_view metres_bytes(int q, int64_t from, int64_t to) const;
 
  private:
   // Writes the empty tags of metres M-1 and M, which close each coordinate
@@ -118,6 +123,15 @@ class TrackPlan {
   size_t offset(int64_t metre, int q) const {
     const int64_t in_coordinate = metre < 2 ? 4 * metre : 8 + 10 * (metre - 2);
     return static_cast<size_t>(q * coordinate_size_ + in_coordinate);
+  }
+  static uint64_t load_u64(const char* p) {
+    uint64_t v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&v, p, sizeof v);
+    } else {
+      for (int k = 7; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(p[k]);
+    }
+    return v;
   }
   static void store_u64(char* p, uint64_t v) {
     if constexpr (std::endian::native == std::endian::little) {

@@ -40,6 +40,12 @@ TEST(PlanBytes, TheBytesAreTheFilesByteForByte) {
                 "\x00\x00"
                 "\x00\x00",
                 64));
+  // Runs of metres where the file has them; the last drawn metre brings the
+  // empty tags that close its coordinate.
+  EXPECT_EQ(plan.metres_bytes(0, 0, 4), plan.bytes().substr(0, 32));
+  EXPECT_EQ(plan.metres_bytes(1, 2, 3), plan.bytes().substr(40, 10));
+  EXPECT_EQ(plan.metres_bytes(1, 3, 4), plan.bytes().substr(50, 14));
+  EXPECT_EQ(plan.metres_bytes(1, 3, 3), "");
 }
 
 TEST(PlanBytes, ElementsReadBackInFileOrder) {

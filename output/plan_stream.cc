@@ -13,10 +13,6 @@ namespace {
 
 constexpr size_t kStreamFrom = size_t{4} << 20;
 
-// Where metre m's element starts within its coordinate: metres 0 and 1 take
-// 4 bytes each, the drawn ones 10.
-int64_t coordinate_offset(int64_t m) { return m < 2 ? 4 * m : 8 + 10 * (m - 2); }
-
 bool write_at(int fd, const char* bytes, int64_t size, int64_t at) {
   while (size > 0) {
     const ssize_t n = pwrite(fd, bytes, static_cast<size_t>(size), at);
@@ -114,9 +110,7 @@ void PlanStream::write_file() {
   std::unique_lock lock(mutex_);
   const TrackPlan& plan = *plan_;
   lock.unlock();
-  const int64_t last_metre = plan.last_metre();
-  const int64_t coordinate_size = 10 * last_metre - 18;
-  const std::string_view bytes = plan.bytes();
+  const char* const file_start = plan.bytes().data();
 
   // "x": a fresh file, never one that happens to exist already.
   std::filesystem::path temporary;
@@ -147,14 +141,15 @@ void PlanStream::write_file() {
     const int64_t told = told_;
     const bool last = last_;
     lock.unlock();
-    // The bytes of metres written..told-1 of each coordinate; of a plan
-    // drawn in full, up to the end with the empty tags of its last two.
-    const int64_t from = coordinate_offset(written);
-    const int64_t to = told == last_metre - 1 ? coordinate_size : coordinate_offset(told);
-    for (int64_t q = 0; q < 2 && ok && to > from; ++q) {
-      const int64_t at = q * coordinate_size + from;
-      ok = write_at(fd, bytes.data() + at, to - from, at);
-      if (ok && replaces) sync_file_range(fd, at, to - from, SYNC_FILE_RANGE_WRITE);
+    // The bytes of metres written..told-1 of each coordinate, at their
+    // places in the file.
+    for (int q = 0; q < 2 && ok; ++q) {
+      const std::string_view part = plan.metres_bytes(q, written, told);
+      if (part.empty()) continue;
+      const int64_t at = part.data() - file_start;
+      const auto size = static_cast<int64_t>(part.size());
+      ok = write_at(fd, part.data(), size, at);
+      if (ok && replaces) sync_file_range(fd, at, size, SYNC_FILE_RANGE_WRITE);
     }
     written = told;
     lock.lock();

@@ -27,14 +27,19 @@ void draw(TrackPlan& plan, int64_t up_to) {
   for (int64_t m = 2; m <= up_to; ++m) plan.append(0.5 * static_cast<double>(m), -1.0);
 }
 
+// A plan of metres 0..last_metre that `stream` follows, drawn up to `up_to`.
+void follow_and_draw(TrackPlan& plan, PlanStream& stream, int64_t last_metre, int64_t up_to) {
+  plan.listen(&stream);
+  plan.reset(last_metre);
+  draw(plan, up_to);
+}
+
 TEST(PlanStream, APlanDrawnInFullIsItsFileRenamedIntoPlace) {
   const TempDir dir;
   const std::filesystem::path target = dir / "Prova_linea.dat";
   PlanStream stream(target);
   TrackPlan plan;
-  plan.listen(&stream);
-  plan.reset(300000);
-  draw(plan, 299998);
+  follow_and_draw(plan, stream, 300000, 299998);
   ASSERT_TRUE(plan.complete());
   ASSERT_TRUE(stream.commit(plan));
   plan.listen(nullptr);
@@ -47,9 +52,7 @@ TEST(PlanStream, ASmallPlanIsNotFollowed) {
   const TempDir dir;
   PlanStream stream(dir / "Prova_linea.dat");
   TrackPlan plan;
-  plan.listen(&stream);
-  plan.reset(200000);  // 3,999,964 bytes
-  draw(plan, 199998);
+  follow_and_draw(plan, stream, 200000, 199998);  // 3,999,964 bytes
   EXPECT_FALSE(stream.commit(plan));
   plan.listen(nullptr);
   EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{});
@@ -63,18 +66,14 @@ TEST(PlanStream, WhatIsNotDrawnInFullLeavesNothing) {
   {
     PlanStream stream(target);
     TrackPlan plan;
-    plan.listen(&stream);
-    plan.reset(300000);
-    draw(plan, 250000);
+    follow_and_draw(plan, stream, 300000, 250000);
     EXPECT_FALSE(stream.commit(plan));
     plan.listen(nullptr);
   }
   {
     PlanStream stream(target);
     TrackPlan plan;
-    plan.listen(&stream);
-    plan.reset(300000);
-    draw(plan, 100000);
+    follow_and_draw(plan, stream, 300000, 100000);
     plan.reset(250000);  // a second route length
     draw(plan, 249998);
     ASSERT_TRUE(stream.commit(plan));
@@ -85,9 +84,7 @@ TEST(PlanStream, WhatIsNotDrawnInFullLeavesNothing) {
   {
     PlanStream stream(target);
     TrackPlan plan;
-    plan.listen(&stream);
-    plan.reset(300000);
-    draw(plan, 120000);
+    follow_and_draw(plan, stream, 300000, 120000);
     plan.listen(nullptr);  // a fatal check: the compile writes nothing
     TrackPlan other;
     other.reset(300000);
@@ -103,9 +100,7 @@ TEST(PlanStream, AFolderThatCannotTakeItLeavesTheOrdinaryWrite) {
   const TempDir dir;
   PlanStream stream(dir / "missing" / "Prova_linea.dat");
   TrackPlan plan;
-  plan.listen(&stream);
-  plan.reset(300000);
-  draw(plan, 299998);
+  follow_and_draw(plan, stream, 300000, 299998);
   EXPECT_FALSE(stream.commit(plan));
   plan.listen(nullptr);
 }
