@@ -99,15 +99,51 @@ std::string fixed(double v, int decimals) {
   return std::string(text, end);
 }
 
+// fixed(v, decimals) for decimals 1 to 3, with a zero never negative, the
+// quick way where it is surely the same: v × 10^decimals rounded to an
+// integer. Below 2^40 the product is within 2^-13 of its exact value, and
+// the fraction after its floor is exact, so unless that fraction is within
+// 2^-10 of a half, the product rounds to the integer the exact value rounds
+// to. False (for fixed() to say it) near a half, where printf's rounding to
+// even of the exact binary value decides, and for values that large.
+bool quick_fixed(double v, int decimals, std::string* text) {
+  constexpr int64_t kScales[] = {1, 10, 100, 1000};
+  const int64_t scale = kScales[decimals];
+  const double scaled = v * static_cast<double>(scale);
+  if (!(std::fabs(scaled) < 0x1p40)) return false;
+  const double below = std::floor(scaled);
+  const double fraction = scaled - below;
+  if (std::fabs(fraction - 0.5) <= 0x1p-10) return false;
+  const int64_t rounded = static_cast<int64_t>(below) + (fraction > 0.5 ? 1 : 0);
+  const uint64_t units = static_cast<uint64_t>(rounded < 0 ? -rounded : rounded);
+  // The digits from the last, the decimals first: "-12.345".
+  char digits[32];
+  char* p = digits + sizeof digits;
+  uint64_t left = units;
+  for (int d = 0; d < decimals; ++d, left /= 10) *--p = static_cast<char>('0' + left % 10);
+  *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + left % 10);
+    left /= 10;
+  } while (left > 0);
+  if (rounded < 0) *--p = '-';
+  text->assign(p, digits + sizeof digits);
+  return true;
+}
+
 }  // namespace
 
 std::string svg_number(double v) {
-  std::string text = fixed(v, 1);
+  std::string text;
+  if (quick_fixed(v, 1, &text)) return text;
+  text = fixed(v, 1);
   return text == "-0.0" ? "0.0" : text;
 }
 
 std::string svg_fine(double v) {
-  std::string text = fixed(v, 3);
+  std::string text;
+  if (quick_fixed(v, 3, &text)) return text;
+  text = fixed(v, 3);
   return text == "-0.000" ? "0.000" : text;
 }
 

@@ -82,6 +82,10 @@ TEST(HtmlText, CoordinatesArePrintfs) {
     // in decimal though not always in binary.
     values.push_back(static_cast<double>(std::uniform_int_distribution<int>(-800000, 800000)(rng)) /
                      2000 / (i % 2 == 0 ? 1 : 20));
+    // Sixteenths: ties in binary too, at the third decimal, as the
+    // quick rounding must leave to printf's.
+    values.push_back(static_cast<double>(std::uniform_int_distribution<int>(-80000, 80000)(rng)) /
+                     16);
   }
   for (const double v : values) {
     char fine[32], coarse[32];
