@@ -8,30 +8,22 @@
 #include <cstring>
 
 namespace scengen {
-namespace {
 
-// Closes the descriptor on every way out.
-struct Descriptor {
-  int fd;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
+InputFile::~InputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
-}  // namespace
-
-InputRead read_input_blocks(const std::filesystem::path& path, uint64_t max_bytes,
-                            const std::function<void(uint64_t size)>& opened,
-                            const std::function<void(std::string_view block)>& take, uint64_t* size,
-                            std::string* err) {
+InputRead InputFile::open(const std::filesystem::path& path, uint64_t max_bytes, uint64_t* size,
+                          std::string* err) {
+  if (fd_ >= 0) ::close(fd_);
   // O_NONBLOCK: opening a FIFO for reading must not wait for a writer.
-  Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-  if (file.fd < 0) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd_ < 0) {
     *err = std::strerror(errno);
     return InputRead::kFailed;
   }
   struct stat st;
-  if (::fstat(file.fd, &st) != 0) {
+  if (::fstat(fd_, &st) != 0) {
     *err = std::strerror(errno);
     return InputRead::kFailed;
   }
@@ -43,20 +35,51 @@ InputRead read_input_blocks(const std::filesystem::path& path, uint64_t max_byte
     *err = "not a regular file";
     return InputRead::kFailed;
   }
-  if (static_cast<uint64_t>(st.st_size) > max_bytes) {
-    *size = static_cast<uint64_t>(st.st_size);
-    return InputRead::kTooLarge;
+  *size = static_cast<uint64_t>(st.st_size);
+  return *size > max_bytes ? InputRead::kTooLarge : InputRead::kOk;
+}
+
+bool InputFile::read_at(uint64_t offset, char* out, size_t n) {
+  while (n > 0) {
+    const ssize_t got = ::pread(fd_, out, n, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    out += got;
+    offset += static_cast<uint64_t>(got);
+    n -= static_cast<size_t>(got);
   }
-  opened(static_cast<uint64_t>(st.st_size));
+  return true;
+}
+
+bool InputFile::read_next(char* out, size_t n, size_t* got, std::string* err) {
+  for (;;) {
+    const ssize_t r = ::read(fd_, out, n);
+    if (r >= 0) {
+      *got = static_cast<size_t>(r);
+      return true;
+    }
+    if (errno != EINTR) {
+      *err = std::strerror(errno);
+      return false;
+    }
+  }
+}
+
+InputRead read_input_blocks(const std::filesystem::path& path, uint64_t max_bytes,
+                            const std::function<void(uint64_t size)>& opened,
+                            const std::function<void(std::string_view block)>& take, uint64_t* size,
+                            std::string* err) {
+  InputFile file;
+  uint64_t opened_size = 0;
+  const InputRead answer = file.open(path, max_bytes, &opened_size, err);
+  if (answer == InputRead::kTooLarge) *size = opened_size;
+  if (answer != InputRead::kOk) return answer;
+  opened(opened_size);
   char buffer[1 << 16];
   uint64_t total = 0;
   for (;;) {
-    const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      *err = std::strerror(errno);
-      return InputRead::kFailed;
-    }
+    size_t n = 0;
+    if (!file.read_next(buffer, sizeof buffer, &n, err)) return InputRead::kFailed;
     if (n == 0) break;
     total += static_cast<uint64_t>(n);
     // A file that grows while it is read is held to the same limit.

@@ -33,6 +33,30 @@ InputRead read_input_blocks(const std::filesystem::path& path, uint64_t max_byte
                             const std::function<void(std::string_view block)>& take, uint64_t* size,
                             std::string* err);
 
+// A file opened as read_input_blocks() opens it, with the same answers, to
+// be read at offsets of the caller's choosing.
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  // *size: the file's size as it stands once opened (kOk), or its size when
+  // larger than max_bytes (kTooLarge).
+  InputRead open(const std::filesystem::path& path, uint64_t max_bytes, uint64_t* size,
+                 std::string* err);
+  // `n` bytes from `offset` into `out`. False when the file no longer has
+  // them (it shrank) or they cannot be read.
+  bool read_at(uint64_t offset, char* out, size_t n);
+  // Up to `n` bytes from where the last read_next() ended: how many, 0 at
+  // the end of the file. False, with *err, when they cannot be read.
+  bool read_next(char* out, size_t n, size_t* got, std::string* err);
+
+ private:
+  int fd_ = -1;
+};
+
 // The largest source text `compile` accepts: many times the longest line the
 // compiler can hold, small enough to read and parse in well under a second.
 inline constexpr uint64_t kMaxSourceText = 16 * 1024 * 1024;
