@@ -314,6 +314,53 @@ bool PlanPointsReader::finish(PlanPoints* points, std::string* err) {
   return true;
 }
 
+bool DrawnPlanLayout::of_size(uint64_t size, DrawnPlanLayout* layout) {
+  // Each coordinate: two integers (4 bytes each), M - 3 doubles (10) and
+  // two empty elements (2).
+  if (size % 2 != 0 || (size / 2 + 18) % 10 != 0) return false;
+  const int64_t last = static_cast<int64_t>((size / 2 + 18) / 10);
+  if (last < kMinPlanLastMetre || last > kMaxPlanLastMetre) return false;
+  layout->last_metre_ = last;
+  return true;
+}
+
+uint64_t DrawnPlanLayout::offset(int q, int64_t metre) const {
+  const uint64_t start = static_cast<uint64_t>(q) * static_cast<uint64_t>(10 * last_metre_ - 18);
+  if (metre <= 2) return start + 4 * static_cast<uint64_t>(metre);
+  if (metre < last_metre_) return start + 8 + 10 * static_cast<uint64_t>(metre - 2);
+  return start + 8 + 10 * static_cast<uint64_t>(last_metre_ - 3) +
+         2 * static_cast<uint64_t>(metre - last_metre_ + 1);
+}
+
+bool DrawnPlanLayout::decode(int q, int64_t first, size_t n, std::string_view bytes,
+                             double* out) const {
+  if (first < 0 || static_cast<uint64_t>(first) + n > static_cast<uint64_t>(last_metre_) + 1 ||
+      bytes.size() != offset(q, first + static_cast<int64_t>(n)) - offset(q, first)) {
+    return false;
+  }
+  const char* p = bytes.data();
+  size_t i = 0;
+  // The start: the integers of kStart.
+  for (; i < n && first + static_cast<int64_t>(i) < 2; ++i, p += 4) {
+    const int64_t metre = first + static_cast<int64_t>(i);
+    const double value = kStart[2 * q + metre].value;
+    if (u16_at(p) != 2 || static_cast<int16_t>(u16_at(p + 2)) != value) return false;
+    out[i] = value;
+  }
+  // The doubles, all but four elements of a coordinate.
+  const size_t doubles_end = static_cast<size_t>(std::clamp<int64_t>(
+      last_metre_ - 1 - first, static_cast<int64_t>(i), static_cast<int64_t>(n)));
+  for (; i < doubles_end; ++i, p += 10) {
+    if (u16_at(p) != 5) return false;
+    out[i] = f64_at(p + 2);
+  }
+  for (; i < n; ++i, p += 2) {
+    if (u16_at(p) != 0) return false;
+    out[i] = std::numeric_limits<double>::quiet_NaN();
+  }
+  return true;
+}
+
 bool read_plan_points(std::string_view bytes, PlanPoints* points, std::string* err) {
   PlanPointsReader reader(bytes.size());
   return reader.add(bytes, err) && reader.finish(points, err);

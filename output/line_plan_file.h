@@ -122,6 +122,31 @@ class PlanPointsReader {
   std::string fault_;  // the first fault, once found
 };
 
+// A line plan as every complete compile writes it: the integers at metres
+// 0 and 1, a double at each metre from 2 to M - 2, and metres M - 1 and M
+// empty, in both coordinates. Such a file's two coordinates can be read side
+// by side, metre by metre, from two places in it. Any file for which the
+// calls below say false is read the general way, from its start.
+class DrawnPlanLayout {
+ public:
+  // The layout of a file of `size` bytes, if a drawn plan is that size:
+  // 2 × (10 × M - 18) bytes with M in range.
+  static bool of_size(uint64_t size, DrawnPlanLayout* layout);
+
+  int64_t last_metre() const { return last_metre_; }
+  // The byte at which coordinate q's element for `metre` starts; for metre
+  // M + 1, where the coordinate ends.
+  uint64_t offset(int q, int64_t metre) const;
+  // Decodes coordinate q's elements for metres first .. first + n - 1 from
+  // `bytes`, which start at offset(q, first) and end at the element after
+  // them: each as a double, NaN for the empty ones. False when an element
+  // is not the one the layout puts there, down to the start's integers.
+  bool decode(int q, int64_t first, size_t n, std::string_view bytes, double* out) const;
+
+ private:
+  int64_t last_metre_ = 0;
+};
+
 // The whole file at once, as PlanPointsReader reads it.
 bool read_plan_points(std::string_view bytes, PlanPoints* points, std::string* err);
 

@@ -335,5 +335,92 @@ TEST(LinePlanFile, APlanNeverDrawnReadsBack) {
   EXPECT_EQ(plan.at(1, 1), PlanValue());
 }
 
+// The layout of a plan as a complete compile writes it, told by its size
+// alone, and each metre's element found where the file has it.
+TEST(DrawnPlanLayout, TheSizeTellsTheLayout) {
+  const struct {
+    uint64_t size;
+    int64_t last_metre;  // 0: not a drawn plan's size
+  } sizes[] = {
+      {2059964, 103000},             // the carried route
+      {20139964, 1007000},           // the longest
+      {2 * (10 * 7000 - 18), 7000},  // a route of 0 m
+      {2 * (10 * 6999 - 18), 0},     // shorter than any
+      {2 * (10 * 1007001 - 18), 0},  // longer than any
+      {2059965, 0},                  // odd
+      {2059964 + 2, 0},              // not 10 bytes a metre
+  };
+  for (const auto& c : sizes) {
+    SCOPED_TRACE(c.size);
+    DrawnPlanLayout layout;
+    EXPECT_EQ(DrawnPlanLayout::of_size(c.size, &layout), c.last_metre != 0);
+    if (c.last_metre != 0) {
+      EXPECT_EQ(layout.last_metre(), c.last_metre);
+    }
+  }
+}
+
+TEST(DrawnPlanLayout, DecodesOnlyTheLayout) {
+  // Coordinate q of metre m is q × 1000 + m / 4, metres 0 and 1 the start.
+  const int64_t last = 7000;
+  std::vector<uint64_t> offsets;
+  const std::string bytes = bytes_of([&](ByteWriter& w) {
+    for (int q = 0; q < 2; ++q) {
+      for (int64_t m = 0; m <= last; ++m) {
+        offsets.push_back(w.size());
+        if (m < 2) {
+          w.u16(2), w.i16(static_cast<int16_t>(q == 1 && m == 1));
+        } else if (m < last - 1) {
+          w.u16(5), w.f64(q * 1000 + static_cast<double>(m) / 4);
+        } else {
+          w.u16(0);
+        }
+      }
+    }
+  });
+  DrawnPlanLayout layout;
+  ASSERT_TRUE(DrawnPlanLayout::of_size(bytes.size(), &layout));
+  for (int q = 0; q < 2; ++q) {
+    for (int64_t m = 0; m <= last; ++m) {
+      ASSERT_EQ(layout.offset(q, m), offsets[static_cast<size_t>(q * (last + 1) + m)]) << q << m;
+    }
+  }
+  EXPECT_EQ(layout.offset(1, last + 1), bytes.size());
+  // Any run of metres, across the start and the empty end.
+  auto decode = [&](const std::string& b, int q, int64_t first, size_t n, double* out) {
+    const uint64_t from = layout.offset(q, first);
+    const uint64_t to = layout.offset(q, first + static_cast<int64_t>(n));
+    return layout.decode(q, first, n, std::string_view(b).substr(from, to - from), out);
+  };
+  std::vector<double> values(static_cast<size_t>(last + 1));
+  for (int q = 0; q < 2; ++q) {
+    for (const auto& [first, n] :
+         {std::pair<int64_t, size_t>{0, 7001}, {0, 1}, {1, 5}, {6990, 11}, {6999, 1}, {3000, 0}}) {
+      SCOPED_TRACE(std::to_string(q) + " " + std::to_string(first));
+      ASSERT_TRUE(decode(bytes, q, first, n, values.data()));
+      for (size_t i = 0; i < n; ++i) {
+        const int64_t m = first + static_cast<int64_t>(i);
+        if (m < 2) {
+          EXPECT_EQ(values[i], q == 1 && m == 1 ? 1 : 0);
+        } else if (m < last - 1) {
+          EXPECT_EQ(values[i], q * 1000 + static_cast<double>(m) / 4);
+        } else {
+          EXPECT_TRUE(std::isnan(values[i]));
+        }
+      }
+    }
+  }
+  // What is not the layout: another tag, another start, bytes of another
+  // length, metres past the plan.
+  std::string tag = bytes;
+  tag[offsets[500]] = 2;
+  std::string start = bytes;
+  start[offsets[7001 + 1] + 2] = 2;
+  EXPECT_FALSE(decode(tag, 0, 0, 1000, values.data()));
+  EXPECT_FALSE(decode(start, 1, 0, 2, values.data()));
+  EXPECT_FALSE(layout.decode(0, 2, 2, std::string_view(bytes).substr(8, 19), values.data()));
+  EXPECT_FALSE(layout.decode(0, 7000, 2, std::string_view(bytes).substr(0, 4), values.data()));
+}
+
 }  // namespace
 }  // namespace scengen
