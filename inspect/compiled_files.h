@@ -4,7 +4,8 @@
 // folder, reading each file by its kind with its size ceiling, the names of
 // cell kinds and item labels, the scenario view worked out from the files
 // (stations, signals, slowdowns, reduction marks, speed boards, curves,
-// profile), `dump` in its text and JSON forms, and the UTF-8 and JSON-line
+// profile), the plan walked once for its curves, extent and the points a
+// drawing needs, `dump` in its text and JSON forms, and the UTF-8 and JSON-line
 // helpers these print with. It may use output/ and compiler/.
 //
 // The three compiled files read back, as `dump` and `report` read them: by
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "compiler/track_model.h"
+#include "inspect/plan_survey.h"
 #include "output/line_plan_file.h"
 
 namespace scengen {
@@ -51,6 +53,13 @@ bool read_plan_file(const std::filesystem::path& path, LinePlan* plan, size_t* s
 // above, without ever holding the file's bytes.
 bool read_plan_file(const std::filesystem::path& path, PlanPoints* points, size_t* size,
                     std::string* err);
+
+// The plan walked for drawing (see PlanWalker) as it is read, with the same
+// answers as read_plan_file(). A plan as a complete compile writes it is
+// read a block of metres at a time from both coordinates at once, and never
+// held; any other is read whole, as PlanPoints, and walked after.
+bool walk_plan_file(const std::filesystem::path& path, int32_t last_metre,
+                    const PlanWalkWants& wants, PlanWalk* walk, size_t* size, std::string* err);
 
 // "signal", "station stop", … as the file layouts name them; "?" for a
 // kind no cell has.

@@ -38,7 +38,51 @@ TEST(CompiledFiles, APlanReadForDrawingIsThePlanRead) {
   testing::expect_same_points(plan, points);
 }
 
-// Each fault in the words of the reader that holds the whole file.
+// The walk for drawing, read a block of metres from both coordinates at
+// once, is the walk of the plan read whole; so are the walks of files that
+// are as large as a drawn plan without being one, which are read the
+// general way: a plan of 3 more metres, integers and empty elements in
+// place of a double in each coordinate, and a start that is wrong.
+TEST(CompiledFiles, APlanWalkedAsReadIsThePlanWalked) {
+  const testing::Parsed p = testing::parse_texts(testing::crlf(line_text()), std::nullopt, 1);
+  const std::string drawn = bytes_of([&](ByteWriter& w) { write_line_plan(p.model, w); });
+  const size_t half = drawn.size() / 2;
+  // Metre 5 of each coordinate: 4 bytes of integers, then 10 per double.
+  std::string other = drawn;
+  for (const size_t at : {size_t{8 + 30}, half + 8 + 30}) {
+    other.replace(
+        at, 10, bytes_of([](ByteWriter& w) { w.u16(2), w.i16(7), w.u16(0), w.u16(0), w.u16(0); }));
+  }
+  std::string wrong_start = drawn;
+  wrong_start[half + 6] = 5;  // metre 1 of coordinate 1: 5, not 1
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool valid;
+  } files[] = {{"drawn", drawn, true}, {"other", other, true}, {"wrong start", wrong_start, false}};
+  TempDir dir;
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    const std::filesystem::path file = dir / "Tolvo_linea.dat";
+    write_file(file, f.bytes);
+    const PlanWalkWants wants{{0, 12, 12, 5000, 96000, 96003}, 12};
+    PlanPoints points;
+    PlanWalk walk;
+    size_t points_size = 0, walk_size = 0;
+    std::string points_err, walk_err;
+    const bool read = read_plan_file(file, &points, &points_size, &points_err);
+    EXPECT_EQ(read, f.valid) << points_err;
+    EXPECT_EQ(walk_plan_file(file, 96000, wants, &walk, &walk_size, &walk_err), read);
+    EXPECT_EQ(walk_err, points_err);
+    if (!read) continue;
+    EXPECT_EQ(walk_size, points_size);
+    testing::expect_same_walk(walk, walk_plan(points, 96000, wants));
+  }
+  EXPECT_EQ(walk_plan(PlanPoints(), 96000, {}).last_metre, 0);
+}
+
+// Each fault in the words of the reader that holds the whole file, for
+// the plan read for drawing and for the plan walked as read.
 TEST(CompiledFiles, APlanReadForDrawingFailsAsThePlanRead) {
   TempDir dir;
   // A plan cut short in its last value: a fault that only its end shows.
@@ -75,10 +119,13 @@ TEST(CompiledFiles, APlanReadForDrawingFailsAsThePlanRead) {
     LinePlan plan;
     PlanPoints points;
     size_t size = 0;
-    std::string whole, drawn;
+    PlanWalk walk;
+    std::string whole, drawn, walked;
     EXPECT_FALSE(read_plan_file(file, &plan, &size, &whole));
     EXPECT_FALSE(read_plan_file(file, &points, &size, &drawn));
+    EXPECT_FALSE(walk_plan_file(file, 7000, {}, &walk, &size, &walked));
     EXPECT_EQ(drawn, whole);
+    EXPECT_EQ(walked, whole);
     EXPECT_TRUE(drawn.ends_with(file.string() + c.error)) << drawn;
   }
 }

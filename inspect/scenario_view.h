@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "compiler/track_model.h"
+#include "inspect/plan_survey.h"
 #include "output/line_plan_file.h"
 
 namespace scengen {
@@ -151,33 +152,6 @@ bool view_scenario(const std::vector<Cell>& cells, const std::array<Item, kItemC
 inline int32_t altitude_metre(const ScenarioView& view, size_t i) {
   const int64_t m = static_cast<int64_t>(i) * 50;
   return static_cast<int32_t>(m < view.route_length ? m : view.route_length);
-}
-
-// A curve of the track plan: the metres start + 1 to end turn by the same
-// curvature (per metre; positive clockwise, as a curve record's k).
-struct CurveView {
-  int32_t start = 0;
-  int32_t end = 0;
-  double curvature = 0;
-};
-
-// What one pass over a plan's metres 0 to `last_metre` tells: the curves,
-// told by the turn of each metre's step, one for each run of metres
-// turning by the same class of curvature; and where the metres lie, for a
-// map to frame them.
-struct PlanSurvey {
-  std::vector<CurveView> curves;
-  // The least and greatest of each coordinate over metres 0 to last_metre
-  // (M at most), as folds of std::min and std::max from metre 0 give them,
-  // when every one of those metres has two finite coordinates.
-  double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
-  int64_t unusable = -1;  // else the first metre that has not; -1 when none
-};
-
-PlanSurvey survey_plan(const PlanPoints& plan, int32_t last_metre);
-
-inline std::vector<CurveView> curves_of(const PlanPoints& plan, int32_t last_metre) {
-  return survey_plan(plan, last_metre).curves;
 }
 
 }  // namespace scengen

@@ -117,8 +117,7 @@ std::string swatch(const std::string& body) {
          body + "</svg>";
 }
 
-std::string summary(const ScenarioView& v, const PlanPoints* plan,
-                    const std::vector<CurveView>& curves) {
+std::string summary(const ScenarioView& v, const PlanWalk* plan) {
   std::string rows;
   std::string line = km_text(v.route_length) + " km";
   if (!v.stations.empty()) {
@@ -135,6 +134,7 @@ std::string summary(const ScenarioView& v, const PlanPoints* plan,
                                std::to_string(stopping) + " with a stop mark");
 
   if (plan != nullptr) {
+    const std::vector<CurveView>& curves = plan->survey.curves;
     size_t left = 0;
     int64_t curved = 0;
     double tightest = 0;
@@ -193,11 +193,10 @@ std::string summary(const ScenarioView& v, const PlanPoints* plan,
   return "<table class=\"facts\">" + rows + "</table>";
 }
 
-std::string map_section(const ScenarioView& v, const PlanPoints* plan, const PlanSurvey& survey,
-                        const ReportSources& sources) {
+std::string map_section(const ScenarioView& v, const PlanWalk* plan, const ReportSources& sources) {
   std::string out = "<section id=\"map\"><h2>Map</h2>";
   std::string svg, why = sources.no_plan;
-  if (plan == nullptr || !map_svg(v, *plan, survey, &svg, &why)) {
+  if (plan == nullptr || !map_svg(v, *plan, &svg, &why)) {
     return out + "<p class=\"note\">No map: " + html_text(why) + ".</p></section>";
   }
   out += svg;
@@ -355,7 +354,7 @@ std::string diagnostics_section(const WatchedPage& watched) {
 
 }  // namespace
 
-std::string html_report(const ScenarioView& view, const PlanPoints* plan,
+std::string html_report(const ScenarioView& view, const PlanWalk* plan,
                         const ReportSources& sources, const WatchedPage* watched) {
   const bool live = watched != nullptr && watched->live;
   const std::string title =
@@ -364,11 +363,8 @@ std::string html_report(const ScenarioView& view, const PlanPoints* plan,
   out += "<h1>" + title +
          "</h1><p class=\"sub\">A compiled scenario, as the simulator will load it.</p>";
   if (watched != nullptr) out += diagnostics_section(*watched);
-  PlanSurvey survey;
-  if (plan != nullptr) survey = survey_plan(*plan, view.route_length);
-  out += "<section id=\"summary\"><h2>Summary</h2>" + summary(view, plan, survey.curves) +
-         "</section>";
-  out += map_section(view, plan, survey, sources);
+  out += "<section id=\"summary\"><h2>Summary</h2>" + summary(view, plan) + "</section>";
+  out += map_section(view, plan, sources);
   out += profile_section(view);
   out += timetable_section(view);
   out += signals_section(view);

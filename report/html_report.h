@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "inspect/plan_survey.h"
 #include "inspect/scenario_view.h"
-#include "output/line_plan_file.h"
 
 namespace scengen {
 
@@ -40,9 +40,10 @@ struct WatchedPage {
   bool live = false;
 };
 
-// `plan` may be null; then sources.no_plan says why. `watched`, when not
-// null, puts the compile's status and diagnostics at the top.
-std::string html_report(const ScenarioView& view, const PlanPoints* plan,
+// `plan`, walked to the route's end with map_wants(), may be null; then
+// sources.no_plan says why. `watched`, when not null, puts the compile's
+// status and diagnostics at the top.
+std::string html_report(const ScenarioView& view, const PlanWalk* plan,
                         const ReportSources& sources, const WatchedPage* watched = nullptr);
 
 // The page of a watch whose compile left no scenario to draw (a fatal

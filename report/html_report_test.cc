@@ -7,6 +7,7 @@
 #include <random>
 
 #include "report/page_scripts.h"
+#include "report/report_map.h"
 #include "report/sha256.h"
 #include "test/page_check.h"
 
@@ -97,8 +98,8 @@ TEST(HtmlReport, AnyScenarioTheReadersAcceptGivesASoundPage) {
           std::numeric_limits<double>::quiet_NaN();
     }
 
-    const PlanPoints points(plan);
-    const std::string html = html_report(view, &points, {{"a.sim", "a.dat", "a_linea.dat"}, ""});
+    const PlanWalk walk = walk_plan(PlanPoints(plan), view.route_length, map_wants(view));
+    const std::string html = html_report(view, &walk, {{"a.sim", "a.dat", "a_linea.dat"}, ""});
     const Page page = check_page(html);
     EXPECT_EQ(page.parse_error, "");
     EXPECT_TRUE(page.outside.empty()) << page.outside[0];
@@ -108,6 +109,10 @@ TEST(HtmlReport, AnyScenarioTheReadersAcceptGivesASoundPage) {
               view.signal_records.size());
     const bool drawn = html.find("No map:") == std::string::npos;
     EXPECT_EQ(drawn, length == 0 || flaw == 0 || flaw == 3);
+    // Every point the map drew was kept by the walk: none is NaN.
+    if (drawn) {
+      EXPECT_EQ(html.find(",nan"), std::string::npos);
+    }
   }
 }
 

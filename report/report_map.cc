@@ -95,14 +95,46 @@ void add_label_column(const std::vector<Label>& labels, double column_x, bool ri
   }
 }
 
+// The polylines keep one point in `step` metres and the ends: at most some
+// 8000 points whatever the length, with three decimals, so that the track
+// still looks smooth and true zoomed in a hundredfold.
+int64_t polyline_step(int64_t length) { return std::max<int64_t>(1, length / 8000); }
+
+// The metres a polyline from `from` to `to` takes: from, from + step, …
+// and to.
+template <typename Visit>
+void for_each_polyline_metre(int64_t from, int64_t to, int64_t step, Visit visit) {
+  for (int64_t m = from; m <= to; m = (m == to ? to + 1 : std::min(to, m + step))) visit(m);
+}
+
+// What the map draws along: the metre clamped into the route.
+int64_t on_route(int64_t m, int64_t length) { return std::clamp<int64_t>(m, 0, length); }
+
 }  // namespace
 
-bool map_svg(const ScenarioView& view, const PlanPoints& plan, const PlanSurvey& survey,
-             std::string* svg, std::string* why) {
+PlanWalkWants map_wants(const ScenarioView& view) {
   const int64_t length = view.route_length;
-  if (plan.last_metre() != length + kMetresBeyondRoute) {
+  PlanWalkWants wants;
+  wants.curve_step = polyline_step(length);
+  std::vector<int64_t>& metres = wants.metres;
+  auto want = [&](int64_t m) { metres.push_back(on_route(m, length)); };
+  for (const SpanView& s : view.mountains) {
+    const int64_t from = s.start, to = std::min<int64_t>(s.end, length);
+    if (from < to) for_each_polyline_metre(from, to, wants.curve_step, want);
+  }
+  for_each_polyline_metre(0, length, wants.curve_step, want);
+  for (int32_t p : view.signals) want(p);
+  for (const CaptionView& c : view.captions) want(c.position);
+  for (const StationView& s : view.stations) want(s.position);
+  return wants;
+}
+
+bool map_svg(const ScenarioView& view, const PlanWalk& plan, std::string* svg, std::string* why) {
+  const int64_t length = view.route_length;
+  const PlanSurvey& survey = plan.survey;
+  if (plan.last_metre != length + kMetresBeyondRoute) {
     *why = "the line plan is of a route of " +
-           std::to_string(plan.last_metre() - kMetresBeyondRoute) + " m and the item file gives " +
+           std::to_string(plan.last_metre - kMetresBeyondRoute) + " m and the item file gives " +
            std::to_string(length) + " m: the plan is not of this compile";
     return false;
   }
@@ -112,13 +144,11 @@ bool map_svg(const ScenarioView& view, const PlanPoints& plan, const PlanSurvey&
     *why = "the line plan has no usable coordinates for metre " + std::to_string(survey.unusable);
     return false;
   }
-  const double* const xs = plan.coordinate(0);
-  const double* const ys = plan.coordinate(1);
   const double min_x = survey.min_x, max_x = survey.max_x;
   const double min_y = survey.min_y, max_y = survey.max_y;
   auto point_at = [&](int64_t m) {
-    const int64_t at = std::clamp<int64_t>(m, 0, length);
-    return Point{xs[at], ys[at]};
+    const PlanPoint p = plan.at(on_route(m, length));
+    return Point{p.x, p.y};
   };
   const double width = max_x - min_x, height = max_y - min_y;
   double scale = 1;
@@ -170,13 +200,10 @@ bool map_svg(const ScenarioView& view, const PlanPoints& plan, const PlanSurvey&
         "\" height=\"" + svg_number(total_h) + "\" data-scale=\"" + scale_text(scale) +
         "\" role=\"img\" aria-label=\"map of the line\">";
 
-  // The polylines keep one point in `step` metres and the ends: at most
-  // some 8000 points whatever the length, with three decimals, so that the
-  // track still looks smooth and true zoomed in a hundredfold.
-  const int64_t step = std::max<int64_t>(1, length / 8000);
+  const int64_t step = polyline_step(length);
   auto polyline = [&](int64_t from, int64_t to) {
     std::string points;
-    for (int64_t m = from; m <= to; m = (m == to ? to + 1 : std::min(to, m + step))) {
+    for_each_polyline_metre(from, to, step, [&](int64_t m) {
       if (!points.empty()) points += ' ';
       const Point p = frame.at(point_at(m));
       // Appended one by one: "640.000,1234.567" joined first would be a
@@ -184,7 +211,7 @@ bool map_svg(const ScenarioView& view, const PlanPoints& plan, const PlanSurvey&
       points += svg_fine(p.x);
       points += ',';
       points += svg_fine(p.y);
-    }
+    });
     return points;
   };
 

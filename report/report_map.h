@@ -8,17 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "inspect/plan_survey.h"
 #include "inspect/scenario_view.h"
-#include "output/line_plan_file.h"
 
 namespace scengen {
 
+// What the map needs of the plan: the points of the metres it draws along,
+// and those of the curves' polylines. A walk with these wants (see
+// walk_plan_file()) has every point map_svg() asks for.
+PlanWalkWants map_wants(const ScenarioView& view);
+
 // False, with *why saying it for the page, when the plan cannot be drawn for
 // this route: it is of a route of another length, or a metre of the route
-// has no coordinates or coordinates that are not finite numbers.
-// `survey` is the plan's to the route's end, as survey_plan() gives it:
-// its extent frames the map, and each of its curves gets a title.
-bool map_svg(const ScenarioView& view, const PlanPoints& plan, const PlanSurvey& survey,
-             std::string* svg, std::string* why);
+// has no coordinates or coordinates that are not finite numbers. `plan` is
+// walked to the route's end with map_wants(): its survey's extent frames
+// the map, and each of its curves gets a title.
+bool map_svg(const ScenarioView& view, const PlanWalk& plan, std::string* svg, std::string* why);
 
 }  // namespace scengen

@@ -5,6 +5,7 @@
 #include "inspect/scenario_view.h"
 #include "output/replace_file.h"
 #include "report/html_report.h"
+#include "report/report_map.h"
 
 namespace scengen {
 
@@ -28,11 +29,13 @@ bool write_scenario_report(const std::filesystem::path& dir,
 
   ReportSources sources;
   sources.files = {files.item_table.filename().string(), files.cell_array.filename().string()};
-  PlanPoints plan;
-  const PlanPoints* drawn = nullptr;
+  PlanWalk plan;
+  const PlanWalk* drawn = nullptr;
   std::error_code ec;
   if (std::filesystem::exists(files.line_plan, ec)) {
-    if (!read_plan_file(files.line_plan, &plan, &size, err)) return false;
+    if (!walk_plan_file(files.line_plan, view.route_length, map_wants(view), &plan, &size, err)) {
+      return false;
+    }
     drawn = &plan;
     sources.files.push_back(files.line_plan.filename().string());
   } else {
