@@ -1,8 +1,8 @@
 #include "inspect/compiled_files.h"
 
-#include <algorithm>
 #include <optional>
 
+#include "inspect/drawn_plan_walk.h"
 #include "inspect/input_file.h"
 #include "output/cell_file.h"
 #include "output/file_layouts.h"
@@ -126,40 +126,6 @@ bool read_plan_file(const std::filesystem::path& path, PlanPoints* points, size_
   *err = path.string() + ": " + fault;
   return false;
 }
-
-namespace {
-
-// A plan laid out as `layout` says, walked from both coordinates at once.
-// False when its bytes are not that layout after all, or no longer there:
-// then it is read the general way.
-bool walk_drawn_plan(InputFile& file, const DrawnPlanLayout& layout, int32_t last_metre,
-                     const PlanWalkWants& wants, PlanWalk* walk) {
-  // 64 KB of each coordinate a block.
-  constexpr size_t kBlockMetres = 6553;
-  const int64_t plan_last = layout.last_metre();
-  std::vector<char> bytes(kBlockMetres * 10);
-  std::vector<double> xs(kBlockMetres), ys(kBlockMetres);
-  PlanWalker walker(plan_last, last_metre, wants);
-  for (int64_t first = 0; first <= plan_last; first += static_cast<int64_t>(kBlockMetres)) {
-    const size_t n = static_cast<size_t>(
-        std::min<int64_t>(static_cast<int64_t>(kBlockMetres), plan_last + 1 - first));
-    for (int q = 0; q < 2; ++q) {
-      const uint64_t from = layout.offset(q, first);
-      const size_t count =
-          static_cast<size_t>(layout.offset(q, first + static_cast<int64_t>(n)) - from);
-      if (!file.read_at(from, bytes.data(), count) ||
-          !layout.decode(q, first, n, std::string_view(bytes.data(), count),
-                         (q == 0 ? xs : ys).data())) {
-        return false;
-      }
-    }
-    walker.metres(xs.data(), ys.data(), n);
-  }
-  *walk = walker.finish();
-  return true;
-}
-
-}  // namespace
 
 bool walk_plan_file(const std::filesystem::path& path, int32_t last_metre,
                     const PlanWalkWants& wants, PlanWalk* walk, size_t* size, std::string* err) {

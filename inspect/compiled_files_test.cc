@@ -42,7 +42,8 @@ TEST(CompiledFiles, APlanReadForDrawingIsThePlanRead) {
 // once, is the walk of the plan read whole; so are the walks of files that
 // are as large as a drawn plan without being one, which are read the
 // general way: a plan of 3 more metres, integers and empty elements in
-// place of a double in each coordinate, and a start that is wrong.
+// place of a double in each coordinate, a start that is wrong, and a tag
+// that is none far into the file.
 TEST(CompiledFiles, APlanWalkedAsReadIsThePlanWalked) {
   const testing::Parsed p = testing::parse_texts(testing::crlf(line_text()), std::nullopt, 1);
   const std::string drawn = bytes_of([&](ByteWriter& w) { write_line_plan(p.model, w); });
@@ -53,13 +54,20 @@ TEST(CompiledFiles, APlanWalkedAsReadIsThePlanWalked) {
     other.replace(
         at, 10, bytes_of([](ByteWriter& w) { w.u16(2), w.i16(7), w.u16(0), w.u16(0), w.u16(0); }));
   }
+  // A fault far into coordinate 1, where the blocks read ahead of the walk
+  // have come round more than once.
+  std::string late_fault = drawn;
+  late_fault[half + 8 + 10 * (90000 - 2)] = 9;
   std::string wrong_start = drawn;
   wrong_start[half + 6] = 5;  // metre 1 of coordinate 1: 5, not 1
   const struct {
     const char* name;
     std::string bytes;
     bool valid;
-  } files[] = {{"drawn", drawn, true}, {"other", other, true}, {"wrong start", wrong_start, false}};
+  } files[] = {{"drawn", drawn, true},
+               {"other", other, true},
+               {"wrong start", wrong_start, false},
+               {"late fault", late_fault, false}};
   TempDir dir;
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);

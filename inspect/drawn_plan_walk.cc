@@ -1,0 +1,132 @@
+#include "inspect/drawn_plan_walk.h"
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace scengen {
+namespace {
+
+// 64 KB of each coordinate's bytes a block.
+constexpr size_t kBlockMetres = 6553;
+
+struct Block {
+  std::vector<double> xs = std::vector<double>(kBlockMetres);
+  std::vector<double> ys = std::vector<double>(kBlockMetres);
+  size_t n = 0;
+};
+
+// Block b of the plan read and decoded into `block`, through `bytes`.
+bool read_block(InputFile& file, const DrawnPlanLayout& layout, size_t b, std::vector<char>& bytes,
+                Block& block) {
+  const int64_t first = static_cast<int64_t>(b * kBlockMetres);
+  block.n = static_cast<size_t>(
+      std::min<int64_t>(static_cast<int64_t>(kBlockMetres), layout.last_metre() + 1 - first));
+  for (int q = 0; q < 2; ++q) {
+    const uint64_t from = layout.offset(q, first);
+    const auto count =
+        static_cast<size_t>(layout.offset(q, first + static_cast<int64_t>(block.n)) - from);
+    bytes.resize(std::max(bytes.size(), count));
+    if (!file.read_at(from, bytes.data(), count) ||
+        !layout.decode(q, first, block.n, std::string_view(bytes.data(), count),
+                       (q == 0 ? block.xs : block.ys).data())) {
+      return false;
+    }
+  }
+  return true;
+}
+
+size_t block_count(const DrawnPlanLayout& layout) {
+  return (static_cast<size_t>(layout.last_metre()) + kBlockMetres) / kBlockMetres;
+}
+
+bool walk_in_turn(InputFile& file, const DrawnPlanLayout& layout, PlanWalker& walker) {
+  Block block;
+  std::vector<char> bytes;
+  for (size_t b = 0; b < block_count(layout); ++b) {
+    if (!read_block(file, layout, b, bytes, block)) return false;
+    walker.metres(block.xs.data(), block.ys.data(), block.n);
+  }
+  return true;
+}
+
+// The reader a few blocks ahead of the walk, in a thread of its own.
+bool walk_beside_reader(InputFile& file, const DrawnPlanLayout& layout, PlanWalker& walker) {
+  constexpr size_t kSlots = 3;
+  std::array<Block, kSlots> slots;
+  const size_t blocks = block_count(layout);
+  std::mutex mutex;
+  std::condition_variable changed;
+  // Blocks read and blocks walked; a fault the reader met; the walk over.
+  size_t read = 0, walked = 0;
+  bool fault = false, over = false;
+  auto reader = [&] {
+    std::vector<char> bytes;
+    for (size_t b = 0; b < blocks; ++b) {
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return b - walked < kSlots || over; });
+        if (over) return;
+      }
+      const bool ok = read_block(file, layout, b, bytes, slots[b % kSlots]);
+      {
+        std::lock_guard lock(mutex);
+        if (ok) {
+          read = b + 1;
+        } else {
+          fault = true;
+        }
+      }
+      changed.notify_all();
+      if (!ok) return;
+    }
+  };
+  std::thread thread;
+  try {
+    thread = std::thread(reader);
+  } catch (const std::system_error&) {
+    // No thread to be had: the blocks in turn.
+    return walk_in_turn(file, layout, walker);
+  }
+  bool whole = true;
+  for (size_t b = 0; b < blocks; ++b) {
+    {
+      std::unique_lock lock(mutex);
+      changed.wait(lock, [&] { return read > b || fault; });
+      if (read <= b) {
+        whole = false;
+        break;
+      }
+    }
+    const Block& block = slots[b % kSlots];
+    walker.metres(block.xs.data(), block.ys.data(), block.n);
+    {
+      std::lock_guard lock(mutex);
+      walked = b + 1;
+    }
+    changed.notify_all();
+  }
+  {
+    std::lock_guard lock(mutex);
+    over = true;
+  }
+  changed.notify_all();
+  thread.join();
+  return whole;
+}
+
+}  // namespace
+
+bool walk_drawn_plan(InputFile& file, const DrawnPlanLayout& layout, int32_t last_metre,
+                     const PlanWalkWants& wants, PlanWalk* walk) {
+  PlanWalker walker(layout.last_metre(), last_metre, wants);
+  if (!walk_beside_reader(file, layout, walker)) return false;
+  *walk = walker.finish();
+  return true;
+}
+
+}  // namespace scengen
