@@ -148,11 +148,19 @@ std::string svg_fine(double v) {
 }
 
 std::string km_text(int64_t metres) {
+  // "-12.345": the kilometres, then the metres in three digits. Written
+  // without printf: the longest line's page holds some 10,000 of them.
+  const uint64_t m = metres < 0 ? 0 - static_cast<uint64_t>(metres) : static_cast<uint64_t>(metres);
   char text[32];
-  const int64_t m = metres < 0 ? -metres : metres;
-  std::snprintf(text, sizeof text, "%s%lld.%03lld", metres < 0 ? "-" : "",
-                static_cast<long long>(m / 1000), static_cast<long long>(m % 1000));
-  return text;
+  char* p = text;
+  if (metres < 0) *p++ = '-';
+  p = std::to_chars(p, text + sizeof text, m / 1000).ptr;
+  const auto rest = static_cast<unsigned>(m % 1000);
+  *p++ = '.';
+  *p++ = static_cast<char>('0' + rest / 100);
+  *p++ = static_cast<char>('0' + rest / 10 % 10);
+  *p++ = static_cast<char>('0' + rest % 10);
+  return std::string(text, p);
 }
 
 std::string clock_text(int64_t seconds) {

@@ -59,6 +59,9 @@ TEST(HtmlText, Numbers) {
   EXPECT_EQ(km_text(96000), "96.000");
   EXPECT_EQ(km_text(0), "0.000");
   EXPECT_EQ(km_text(-50), "-0.050");
+  EXPECT_EQ(km_text(-1234567), "-1234.567");
+  EXPECT_EQ(km_text(INT64_MAX), "9223372036854775.807");
+  EXPECT_EQ(km_text(INT64_MIN), "-9223372036854775.808");
   EXPECT_EQ(clock_text(62760), "17:26:00");
   EXPECT_EQ(clock_text(0), "00:00:00");
   EXPECT_EQ(clock_text(86399), "23:59:59");
