@@ -200,19 +200,19 @@ bool map_svg(const ScenarioView& view, const PlanWalk& plan, std::string* svg, s
         "\" height=\"" + svg_number(total_h) + "\" data-scale=\"" + scale_text(scale) +
         "\" role=\"img\" aria-label=\"map of the line\">";
 
+  // Each polyline's points appended to the page as they are worked out:
+  // the longest line's map has some 16,000 of them in 2,000 polylines.
   const int64_t step = polyline_step(length);
   auto polyline = [&](int64_t from, int64_t to) {
-    std::string points;
+    bool first = true;
     for_each_polyline_metre(from, to, step, [&](int64_t m) {
-      if (!points.empty()) points += ' ';
+      if (!first) out += ' ';
+      first = false;
       const Point p = frame.at(point_at(m));
-      // Appended one by one: "640.000,1234.567" joined first would be a
-      // string too long to be kept without the heap, for each point.
-      points += svg_fine(p.x);
-      points += ',';
-      points += svg_fine(p.y);
+      out += svg_fine(p.x);
+      out += ',';
+      out += svg_fine(p.y);
     });
-    return points;
   };
 
   // What the script zooms as a whole: the track, the spans along it, and a
@@ -223,21 +223,41 @@ bool map_svg(const ScenarioView& view, const PlanWalk& plan, std::string* svg, s
     const int64_t from = s.start, to = std::min<int64_t>(s.end, length);
     if (from >= to) continue;
     const std::string type = s.type >= 1 && s.type <= 3 ? std::to_string(s.type) : "0";
-    out += "<polyline class=\"span span" + type + "\" points=\"" + polyline(from, to) +
-           "\"><title>mountain span, type " + std::to_string(s.type) +
+    out += "<polyline class=\"span span" + type + "\" points=\"";
+    polyline(from, to);
+    out += "\"><title>mountain span, type " + std::to_string(s.type) +
            (s.markers ? ", with markers" : ", without markers") + ", km " + km_text(from) + " to " +
            km_text(to) + "</title></polyline>";
   }
-  out += "<polyline class=\"track\" points=\"" + polyline(0, length) + "\"/>";
+  out += "<polyline class=\"track\" points=\"";
+  polyline(0, length);
+  out += "\"/>";
+  // A curve's radius as its title gives it, printed once for each of the
+  // few curvatures there are.
+  std::vector<std::pair<double, std::string>> radii;
+  auto radius_of = [&](double curvature) -> const std::string& {
+    for (const auto& [k, text] : radii) {
+      if (k == curvature) return text;
+    }
+    char radius[32];
+    std::snprintf(radius, sizeof radius, "%.0f", 1 / std::fabs(curvature));
+    return radii.emplace_back(curvature, radius).second;
+  };
   for (const CurveView& c : survey.curves) {
     const int64_t from = std::clamp<int64_t>(c.start, 0, length);
     const int64_t to = std::clamp<int64_t>(c.end, 0, length);
     if (from >= to) continue;
-    char radius[32];
-    std::snprintf(radius, sizeof radius, "%.0f", 1 / std::fabs(c.curvature));
-    out += "<polyline class=\"curve\" points=\"" + polyline(from, to) + "\"><title>curve to the " +
-           (c.curvature < 0 ? "left" : "right") + ", radius " + radius + " m, km " + km_text(from) +
-           " to " + km_text(to) + "</title></polyline>";
+    out += "<polyline class=\"curve\" points=\"";
+    polyline(from, to);
+    out += "\"><title>curve to the ";
+    out += c.curvature < 0 ? "left" : "right";
+    out += ", radius ";
+    out += radius_of(c.curvature);
+    out += " m, km ";
+    out += km_text(from);
+    out += " to ";
+    out += km_text(to);
+    out += "</title></polyline>";
   }
   out += "</g>";
 
