@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "compiler/record_table.h"
 #include "inspect/compiled_files.h"
@@ -363,12 +366,34 @@ std::string html_report(const ScenarioView& view, const PlanWalk* plan,
   out += "<h1>" + title +
          "</h1><p class=\"sub\">A compiled scenario, as the simulator will load it.</p>";
   if (watched != nullptr) out += diagnostics_section(*watched);
-  out += "<section id=\"summary\"><h2>Summary</h2>" + summary(view, plan) + "</section>";
-  out += map_section(view, plan, sources);
-  out += profile_section(view);
-  out += timetable_section(view);
-  out += signals_section(view);
-  out += captions_section(view);
+  // The sections that need no plan are built beside the summary and the
+  // map, on a second core: for the longest line each half takes some 2 to
+  // 3 ms. What the thread throws is thrown here.
+  std::string later;
+  std::exception_ptr later_failed;
+  auto build_later = [&] {
+    try {
+      later = profile_section(view);
+      later += timetable_section(view);
+      later += signals_section(view);
+      later += captions_section(view);
+    } catch (...) {
+      later_failed = std::current_exception();
+    }
+  };
+  {
+    std::jthread beside;
+    try {
+      beside = std::jthread(build_later);
+    } catch (const std::system_error&) {
+      // No thread to be had: in turn, after the map.
+    }
+    out += "<section id=\"summary\"><h2>Summary</h2>" + summary(view, plan) + "</section>";
+    out += map_section(view, plan, sources);
+    if (!beside.joinable()) build_later();
+  }
+  if (later_failed) std::rethrow_exception(later_failed);
+  out += later;
   out += "<footer><p class=\"sub\">Drawn by scengen report from";
   for (size_t i = 0; i < sources.files.size(); ++i) {
     out += (i == 0                          ? " "
