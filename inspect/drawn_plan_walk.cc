@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -40,6 +41,13 @@ bool read_block(InputFile& file, const DrawnPlanLayout& layout, size_t b, std::v
   return true;
 }
 
+// A pause in a loop that waits on another thread.
+void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 size_t block_count(const DrawnPlanLayout& layout) {
   return (static_cast<size_t>(layout.last_metre()) + kBlockMetres) / kBlockMetres;
 }
@@ -59,30 +67,38 @@ bool walk_beside_reader(InputFile& file, const DrawnPlanLayout& layout, PlanWalk
   constexpr size_t kSlots = 3;
   std::array<Block, kSlots> slots;
   const size_t blocks = block_count(layout);
+  // Blocks read and blocks walked; a fault the reader met; the walk over.
+  // Each is written under the mutex and read with or without it.
+  std::atomic<size_t> read{0}, walked{0};
+  std::atomic<bool> fault{false}, over{false};
   std::mutex mutex;
   std::condition_variable changed;
-  // Blocks read and blocks walked; a fault the reader met; the walk over.
-  size_t read = 0, walked = 0;
-  bool fault = false, over = false;
+  // A block takes some 25 µs to read or to walk: a thread whose next step
+  // waits on the other looks again for about that long before it sleeps,
+  // as waking a sleeping thread costs as much again on a virtual machine.
+  auto await = [&](auto ready) {
+    for (int spin = 0; spin < 1000 && !ready(); ++spin) relax();
+    if (ready()) return;
+    std::unique_lock lock(mutex);
+    changed.wait(lock, ready);
+  };
+  auto publish = [&](auto& what, auto value) {
+    {
+      std::lock_guard lock(mutex);
+      what = value;
+    }
+    changed.notify_all();
+  };
   auto reader = [&] {
     std::vector<char> bytes;
     for (size_t b = 0; b < blocks; ++b) {
-      {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return b - walked < kSlots || over; });
-        if (over) return;
+      await([&] { return b - walked < kSlots || over; });
+      if (over) return;
+      if (!read_block(file, layout, b, bytes, slots[b % kSlots])) {
+        publish(fault, true);
+        return;
       }
-      const bool ok = read_block(file, layout, b, bytes, slots[b % kSlots]);
-      {
-        std::lock_guard lock(mutex);
-        if (ok) {
-          read = b + 1;
-        } else {
-          fault = true;
-        }
-      }
-      changed.notify_all();
-      if (!ok) return;
+      publish(read, b + 1);
     }
   };
   std::thread thread;
@@ -94,27 +110,16 @@ bool walk_beside_reader(InputFile& file, const DrawnPlanLayout& layout, PlanWalk
   }
   bool whole = true;
   for (size_t b = 0; b < blocks; ++b) {
-    {
-      std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return read > b || fault; });
-      if (read <= b) {
-        whole = false;
-        break;
-      }
+    await([&] { return read > b || fault; });
+    if (read <= b) {
+      whole = false;
+      break;
     }
     const Block& block = slots[b % kSlots];
     walker.metres(block.xs.data(), block.ys.data(), block.n);
-    {
-      std::lock_guard lock(mutex);
-      walked = b + 1;
-    }
-    changed.notify_all();
+    publish(walked, b + 1);
   }
-  {
-    std::lock_guard lock(mutex);
-    over = true;
-  }
-  changed.notify_all();
+  publish(over, true);
   thread.join();
   return whole;
 }
