@@ -90,16 +90,18 @@ bool walk_beside_reader(InputFile& file, const DrawnPlanLayout& layout, PlanWalk
     changed.notify_all();
   };
   auto reader = [&] {
-    std::vector<char> bytes;
-    for (size_t b = 0; b < blocks; ++b) {
-      await([&] { return b - walked < kSlots || over; });
-      if (over) return;
-      if (!read_block(file, layout, b, bytes, slots[b % kSlots])) {
-        publish(fault, true);
-        return;
+    try {
+      std::vector<char> bytes;
+      for (size_t b = 0; b < blocks; ++b) {
+        await([&] { return b - walked < kSlots || over; });
+        if (over) return;
+        if (!read_block(file, layout, b, bytes, slots[b % kSlots])) break;
+        publish(read, b + 1);
       }
-      publish(read, b + 1);
+    } catch (...) {
+      // No memory for a block's bytes, say: the general way will tell.
     }
+    if (read < blocks) publish(fault, true);
   };
   std::thread thread;
   try {
@@ -108,20 +110,24 @@ bool walk_beside_reader(InputFile& file, const DrawnPlanLayout& layout, PlanWalk
     // No thread to be had: the blocks in turn.
     return walk_in_turn(file, layout, walker);
   }
-  bool whole = true;
+  // Whichever way the walk ends, even by a throw, the reader is told and
+  // waited for.
+  auto stop_reader = [&] {
+    publish(over, true);
+    thread.join();
+  };
+  struct Ending {
+    decltype(stop_reader)& stop;
+    ~Ending() { stop(); }
+  } ending{stop_reader};
   for (size_t b = 0; b < blocks; ++b) {
     await([&] { return read > b || fault; });
-    if (read <= b) {
-      whole = false;
-      break;
-    }
+    if (read <= b) return false;
     const Block& block = slots[b % kSlots];
     walker.metres(block.xs.data(), block.ys.data(), block.n);
     publish(walked, b + 1);
   }
-  publish(over, true);
-  thread.join();
-  return whole;
+  return true;
 }
 
 }  // namespace
