@@ -124,7 +124,8 @@ void PlanWalker::metres(const double* xs, const double* ys, size_t n) {
       double k = 0;
       if (dot > kSmallestDot && turned < dot * kStraightTangent) {
         // A straight, as most metres are.
-      } else if (open_class_ >= 0 && dot > kSmallestDot && (cross < 0) == (open_k_ > 0) &&
+      } else if (open_class_ >= 0 && dot > kSmallestDot &&
+                 (cross < 0) == (curves.back().curvature > 0) &&
                  turned > dot * kClear[open_class_].above &&
                  turned < dot * kClear[open_class_].below) {
         // Turning on as the metre before, clear of every other class:
@@ -142,7 +143,6 @@ void PlanWalker::metres(const double* xs, const double* ys, size_t n) {
           // and the end of the one before, which no longer grows.
           if (curve_end_.metre >= 0) curve_points_.push_back(curve_end_);
           curves.push_back({metre - 1, metre, k});
-          open_k_ = k;
           const auto c = std::find(std::begin(kClasses), std::end(kClasses), std::fabs(k));
           open_class_ = c == std::end(kClasses) ? -1 : static_cast<int>(c - std::begin(kClasses));
           if (step > 0) {

@@ -79,10 +79,10 @@ class PlanWalker {
   size_t next_wanted_ = 0;
   int64_t curve_step_ = 0;
   std::vector<PlanPoint> curve_points_;
-  // The curve that grew at the last metre walked, if any: its curvature and
-  // its class's index (-1 when none), its end not yet kept (metre -1 when
-  // none), and the next of its metres whose point is kept.
-  double open_k_ = 0;
+  // The curve that grew at the last metre walked, if any (the last of the
+  // survey's curves then): its class's index (-1 when none), its end not
+  // yet kept (metre -1 when none), and the next of its metres whose point
+  // is kept.
   int open_class_ = -1;
   PlanPoint curve_end_{-1};
   int64_t next_sample_ = 0;

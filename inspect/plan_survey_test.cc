@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <random>
 
@@ -116,10 +115,10 @@ TEST(PlanSurvey, CurvesAreThoseEveryMetresTurnGives) {
     }
     EXPECT_EQ(survey.unusable, unusable);
     if (unusable < 0) {
-      EXPECT_EQ(std::bit_cast<uint64_t>(survey.min_x), std::bit_cast<uint64_t>(min_x));
-      EXPECT_EQ(std::bit_cast<uint64_t>(survey.max_x), std::bit_cast<uint64_t>(max_x));
-      EXPECT_EQ(std::bit_cast<uint64_t>(survey.min_y), std::bit_cast<uint64_t>(min_y));
-      EXPECT_EQ(std::bit_cast<uint64_t>(survey.max_y), std::bit_cast<uint64_t>(max_y));
+      testing::expect_same_bits(survey.min_x, min_x);
+      testing::expect_same_bits(survey.max_x, max_x);
+      testing::expect_same_bits(survey.min_y, min_y);
+      testing::expect_same_bits(survey.max_y, max_y);
     }
     ASSERT_EQ(curves.size(), expected.size());
     for (size_t i = 0; i < curves.size(); ++i) {
@@ -206,10 +205,8 @@ TEST(PlanSurvey, AWalkInBlocksIsTheWalkWhole) {
       for (size_t i = 0; i < kept.size(); ++i) {
         const PlanPoint p = whole.points[i];
         ASSERT_EQ(p.metre, kept[i]);
-        EXPECT_EQ(std::bit_cast<uint64_t>(p.x),
-                  std::bit_cast<uint64_t>(plan.points.at(p.metre, 0)));
-        EXPECT_EQ(std::bit_cast<uint64_t>(p.y),
-                  std::bit_cast<uint64_t>(plan.points.at(p.metre, 1)));
+        testing::expect_same_bits(p.x, plan.points.at(p.metre, 0));
+        testing::expect_same_bits(p.y, plan.points.at(p.metre, 1));
         EXPECT_EQ(whole.at(p.metre).metre, p.metre);
       }
       EXPECT_TRUE(std::isnan(whole.at(-5).x));
