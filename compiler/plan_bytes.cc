@@ -114,8 +114,7 @@ std::string_view TrackPlan::drawn_bytes(int q) const {
 std::string_view TrackPlan::metres_bytes(int q, int64_t from, int64_t to) const {
   if (to <= from) return {};
   const size_t begin = offset(from, q);
-  const size_t end =
-      to == last_metre_ - 1 ? static_cast<size_t>((q + 1) * coordinate_size_) : offset(to, q);
+  const size_t end = offset(to == last_metre_ - 1 ? last_metre_ + 1 : to, q);
   return {buffer_.data() + begin, end - begin};
 }
 

@@ -25,6 +25,17 @@
 
 namespace scengen {
 
+// Where coordinate q's element for `metre` starts in the file of a plan
+// drawn in full, M = last_metre, as laid out above; for metre M + 1, where
+// the coordinate ends: 10 * M - 18 bytes after its start.
+constexpr int64_t drawn_plan_offset(int64_t last_metre, int q, int64_t metre) {
+  const int64_t in_coordinate = metre < 2 ? 4 * metre
+                                : metre < last_metre
+                                    ? 8 + 10 * (metre - 2)
+                                    : 10 * last_metre - 22 + 2 * (metre - last_metre + 1);
+  return q * (10 * last_metre - 18) + in_coordinate;
+}
+
 // An element of the track plan is empty (never drawn), a 16-bit integer
 // (metres 0 and 1) or a double; the line plan file tags each with its state,
 // as an unsigned 16-bit number.
@@ -119,10 +130,9 @@ class TrackPlan {
   // Writes the empty tags of metres M-1 and M, which close each coordinate
   // of a plan drawn in full.
   void close_coordinates();
-  // Where the element of `metre` (0..M-2) of coordinate q starts.
+  // Where the element of `metre` of coordinate q starts.
   size_t offset(int64_t metre, int q) const {
-    const int64_t in_coordinate = metre < 2 ? 4 * metre : 8 + 10 * (metre - 2);
-    return static_cast<size_t>(q * coordinate_size_ + in_coordinate);
+    return static_cast<size_t>(drawn_plan_offset(last_metre_, q, metre));
   }
   static uint64_t load_u64(const char* p) {
     uint64_t v = 0;

@@ -315,21 +315,20 @@ bool PlanPointsReader::finish(PlanPoints* points, std::string* err) {
 }
 
 bool DrawnPlanLayout::of_size(uint64_t size, DrawnPlanLayout* layout) {
-  // Each coordinate: two integers (4 bytes each), M - 3 doubles (10) and
-  // two empty elements (2).
-  if (size % 2 != 0 || (size / 2 + 18) % 10 != 0) return false;
+  // Both coordinates, 2 × (10 × M - 18) bytes: M from the size, then the
+  // end of a plan of that M, which an odd size or one of another tenth
+  // misses.
   const int64_t last = static_cast<int64_t>((size / 2 + 18) / 10);
-  if (last < kMinPlanLastMetre || last > kMaxPlanLastMetre) return false;
+  if (last < kMinPlanLastMetre || last > kMaxPlanLastMetre ||
+      static_cast<uint64_t>(drawn_plan_offset(last, 1, last + 1)) != size) {
+    return false;
+  }
   layout->last_metre_ = last;
   return true;
 }
 
 uint64_t DrawnPlanLayout::offset(int q, int64_t metre) const {
-  const uint64_t start = static_cast<uint64_t>(q) * static_cast<uint64_t>(10 * last_metre_ - 18);
-  if (metre <= 2) return start + 4 * static_cast<uint64_t>(metre);
-  if (metre < last_metre_) return start + 8 + 10 * static_cast<uint64_t>(metre - 2);
-  return start + 8 + 10 * static_cast<uint64_t>(last_metre_ - 3) +
-         2 * static_cast<uint64_t>(metre - last_metre_ + 1);
+  return static_cast<uint64_t>(drawn_plan_offset(last_metre_, q, metre));
 }
 
 bool DrawnPlanLayout::decode(int q, int64_t first, size_t n, std::string_view bytes,
