@@ -30,8 +30,21 @@ std::vector<RunRecord> run_records(const std::vector<Cell>& cells, RunField fiel
       records.push_back({c * 50, text_value(v, field)});
     }
   }
-  const uint8_t tail = value_of(cells[static_cast<size_t>(last - 2)], field);
-  if (tail != 0) records.push_back({(last - 2) * 50, text_value(tail, field)});
+  // The last three cells only out-of-order records reach: a record in cell
+  // last - 2 fills it, and each record after it in the same cell writes the
+  // value of the one before into the next cell (as records that walk the
+  // cursor past the run's end left them), the last one's value filling the
+  // cell after. So one record there for each cell up to the last that is
+  // not 0.
+  size_t tail_cells = 0;
+  for (size_t k = 0; k < 3; ++k) {
+    if (value_of(cells[static_cast<size_t>(last - 2) + k], field) != 0) tail_cells = k + 1;
+  }
+  for (size_t k = 0; k < tail_cells; ++k) {
+    records.push_back(
+        {(last - 2) * 50,
+         text_value(value_of(cells[static_cast<size_t>(last - 2) + k], field), field)});
+  }
   return records;
 }
 

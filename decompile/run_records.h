@@ -3,7 +3,10 @@
 // The line speed and adhesion runs of the train text, from the cells: a
 // record at 0 with cell 0's value, and one at 50 c for every cell c whose
 // value differs from the cell before, up to the last cell the fills write
-// (last_cell - 3; last_cell - 2 keeps a value only from a record there).
+// (last_cell - 3); then, in cell last_cell - 2, one record for each of the
+// last three cells up to the last that holds a value, which only records
+// there reach (each further one writes the value before it into the next
+// cell, as records out of order walk past the run's end).
 
 #include <cstdint>
 #include <string>

@@ -47,5 +47,33 @@ TEST(RunRecords, AdhesionFromLateStartToTheLastFilledCell) {
   EXPECT_TRUE(again == cells);
 }
 
+// The last three cells, which records out of order fill by walking past
+// the run's end: one record in cell last_cell - 2 for each of them up to
+// the last that holds a value, and the fill comes out the same.
+TEST(RunRecords, TheLastCellsComeBackAsRecordsInTheirFirst) {
+  const struct {
+    uint8_t tail[3];
+    const char* rows;  // after "aderenza,   0,      0" and "aderenza,  50,    100"
+  } cases[] = {
+      {{100, 100, 100}, "aderenza,10150,    100\naderenza,10150,    100\naderenza,10150,    100\n"},
+      {{100, 100, 0}, "aderenza,10150,    100\naderenza,10150,    100\n"},
+      {{100, 0, 0}, "aderenza,10150,    100\n"},
+      {{0, 90, 0}, "aderenza,10150,      0\naderenza,10150,     90\n"},
+      {{0, 0, 0}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    std::vector<Cell> cells(206);
+    for (size_t i = 1; i < 203; ++i) cells[i].adhesion = 100;
+    for (size_t k = 0; k < 3; ++k) cells[203 + k].adhesion = c.tail[k];
+    const std::vector<RunRecord> records = run_records(cells, RunField::kAdhesion);
+    EXPECT_EQ(rows_of(RunField::kAdhesion, records),
+              std::string("aderenza,   0,      0\naderenza,  50,    100\n") + c.rows);
+    std::vector<Cell> again(206);
+    put_runs(again, RunField::kAdhesion, records);
+    EXPECT_TRUE(again == cells);
+  }
+}
+
 }  // namespace
 }  // namespace scengen
