@@ -1,10 +1,31 @@
 #include "app/console.h"
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace scengen {
 
+#ifdef _WIN32
+
+// _isatty() is true for any character device, the NUL device too: only a
+// console has a console mode. It is told that the text is UTF-8.
+Console Console::for_stderr() {
+  DWORD mode = 0;
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr)));
+  const bool console = handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+  if (console) SetConsoleOutputCP(CP_UTF8);
+  return Console(stderr, console);
+}
+
+#else
+
 Console Console::for_stderr() { return Console(stderr, isatty(fileno(stderr)) == 1); }
+
+#endif
 
 void Console::show_status(std::string_view text) {
   if (!terminal_) return;

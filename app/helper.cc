@@ -1,6 +1,8 @@
 #include "app/helper.h"
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +12,23 @@
 #include "app/executable_path.h"
 
 namespace scengen {
+
+#ifdef _WIN32
+
+// The Windows program has no helper programs: the page server, the GPX
+// reader and the geodesy are not built for it.
+std::optional<std::filesystem::path> find_helper(const std::filesystem::path&,
+                                                 const std::string& helper, std::string* err) {
+  *err = helper + " is not built for Windows";
+  return std::nullopt;
+}
+
+void run_helper(const std::string& helper, int, char**, std::string* err) {
+  const std::string command = helper.substr(helper.find('-') + 1);
+  *err = "`scengen " + command + "` is not available on Windows yet";
+}
+
+#else
 
 std::optional<std::filesystem::path> find_helper(const std::filesystem::path& program_dir,
                                                  const std::string& helper, std::string* err) {
@@ -37,5 +56,7 @@ void run_helper(const std::string& helper, int argc, char** argv, std::string* e
   execv(program.c_str(), args.data());
   *err = "cannot start " + program + ": " + std::strerror(errno);
 }
+
+#endif
 
 }  // namespace scengen

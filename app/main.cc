@@ -3,12 +3,14 @@
 // texts and decodes compiled files. See --help.
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/program_frame.h"
 #include "app/subcommands.h"
+#include "compiler/path_text.h"
 #include "scengen_version.h"  // written at build time: SCENGEN_VERSION
 
 namespace {
@@ -35,4 +37,22 @@ int real_main(int argc, char** argv) {
 
 }  // namespace
 
+#ifdef _WIN32
+
+// The command line in UTF-16, as Windows has it, then in UTF-8 as the rest
+// of the program takes it: names with letters beyond the code page's stay
+// what they are.
+int wmain(int argc, wchar_t** wargv) {
+  std::vector<std::string> words;
+  for (int i = 0; i < argc; ++i) words.push_back(scengen::utf8_of(std::filesystem::path(wargv[i])));
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return scengen::run_framed(real_main, argc, argv.data());
+}
+
+#else
+
 int main(int argc, char** argv) { return scengen::run_framed(real_main, argc, argv); }
+
+#endif

@@ -86,7 +86,9 @@ CommandResult run_import(const CommandLine&, const ProgramArgs& args) {
 // the pipe; the write fails and the server ends, rather than a signal
 // ending it.
 CommandResult run_lsp(const CommandLine&, const ProgramArgs&) {
+#ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
+#endif
   return {serve_lsp(0, 1) == 0 ? ExitStatus::kOk : ExitStatus::kCompileErrors, ""};
 }
 

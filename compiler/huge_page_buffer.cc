@@ -16,7 +16,7 @@ constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t kThreshold = size_t{1} << 20;
 constexpr size_t kSmallTail = size_t{64} << 10;
 
-size_t round_up(size_t n, size_t to) { return (n + to - 1) / to * to; }
+[[maybe_unused]] size_t round_up(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <system_error>
 
+#include "compiler/path_text.h"
+
 namespace scengen {
 
 bool FileSourceTexts::exists(SourceKind kind) const {
@@ -20,7 +22,7 @@ bool FileSourceTexts::read(SourceKind kind, std::string* contents, std::string* 
     *err = std::strerror(EISDIR);
     return false;
   }
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(p.c_str(), "rb"), &std::fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> file(open_file(p, "rb"), &std::fclose);
   if (!file) {
     *err = std::strerror(errno);
     return false;
@@ -41,7 +43,7 @@ void FileSourceTexts::remove(SourceKind kind) {
   std::filesystem::remove(path(kind), ec);
 }
 
-std::string FileSourceTexts::name(SourceKind kind) const { return path(kind).string(); }
+std::string FileSourceTexts::name(SourceKind kind) const { return utf8_of(path(kind)); }
 
 bool MemorySourceTexts::read(SourceKind kind, std::string* contents, std::string* err) const {
   if (!text(kind)) {

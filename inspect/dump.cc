@@ -17,7 +17,15 @@
 namespace scengen {
 namespace {
 
-__attribute__((format(printf, 1, 2))) std::string format(const char* f, ...) {
+// MinGW's C99 printf is the one called, not the system's that "printf"
+// names there.
+#ifdef __MINGW32__
+#define SCENGEN_PRINTF_FORMAT gnu_printf
+#else
+#define SCENGEN_PRINTF_FORMAT printf
+#endif
+
+__attribute__((format(SCENGEN_PRINTF_FORMAT, 1, 2))) std::string format(const char* f, ...) {
   char buffer[256];
   va_list args;
   va_start(args, f);

@@ -2,12 +2,84 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace scengen {
+
+#ifdef _WIN32
+
+// Windows has neither FIFOs that block an open nor pread: a folder is found
+// before the open (which would only say "Permission denied"), and a read at
+// an offset is ReadFile's with the offset in its OVERLAPPED.
+InputFile::~InputFile() {
+  if (fd_ >= 0) _close(fd_);
+}
+
+InputRead InputFile::open(const std::filesystem::path& path, uint64_t max_bytes, uint64_t* size,
+                          std::string* err) {
+  if (fd_ >= 0) _close(fd_);
+  fd_ = -1;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    *err = std::strerror(EISDIR);
+    return InputRead::kFailed;
+  }
+  fd_ = _wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  if (fd_ < 0) {
+    *err = std::strerror(errno);
+    return InputRead::kFailed;
+  }
+  struct _stati64 st;
+  if (_fstati64(fd_, &st) != 0) {
+    *err = std::strerror(errno);
+    return InputRead::kFailed;
+  }
+  if ((st.st_mode & _S_IFMT) != _S_IFREG) {
+    *err = "not a regular file";
+    return InputRead::kFailed;
+  }
+  *size = static_cast<uint64_t>(st.st_size);
+  return *size > max_bytes ? InputRead::kTooLarge : InputRead::kOk;
+}
+
+bool InputFile::read_at(uint64_t offset, char* out, size_t n) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  while (n > 0) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD want = n > (1u << 30) ? DWORD{1} << 30 : static_cast<DWORD>(n);
+    DWORD got = 0;
+    if (!ReadFile(handle, out, want, &got, &at) || got == 0) return false;
+    out += got;
+    offset += got;
+    n -= got;
+  }
+  return true;
+}
+
+bool InputFile::read_next(char* out, size_t n, size_t* got, std::string* err) {
+  const int r = _read(fd_, out, static_cast<unsigned>(n > INT_MAX ? INT_MAX : n));
+  if (r < 0) {
+    *err = std::strerror(errno);
+    return false;
+  }
+  *got = static_cast<size_t>(r);
+  return true;
+}
+
+#else
 
 InputFile::~InputFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -64,6 +136,8 @@ bool InputFile::read_next(char* out, size_t n, size_t* got, std::string* err) {
     }
   }
 }
+
+#endif
 
 InputRead read_input_blocks(const std::filesystem::path& path, uint64_t max_bytes,
                             const std::function<void(uint64_t size)>& opened,

@@ -1,9 +1,20 @@
 #include "lsp/stdio_loop.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#else
 #include <poll.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -14,6 +25,125 @@ namespace scengen {
 namespace {
 
 using Clock = Server::Clock;
+
+#ifdef _WIN32
+
+// Windows cannot wait for a pipe with a timeout as poll() does: a thread
+// reads the input as it comes and hands it over. It may still wait in a
+// read when the server ends; it is left to the end of the process, and
+// what it shares lives as long as it does.
+class Input {
+ public:
+  explicit Input(int fd) : shared_(std::make_shared<Shared>()) {
+    // The protocol's bytes as they are: no CR LF turned into LF.
+    _setmode(fd, _O_BINARY);
+    try {
+      std::thread([fd, shared = shared_] { read_all(fd, *shared); }).detach();
+    } catch (const std::system_error&) {
+      shared_->ended = true;
+    }
+  }
+
+  // Whether there is input, or its end, within `timeout` ms (-1: no limit).
+  bool readable(int timeout) {
+    std::unique_lock lock(shared_->mutex);
+    auto ready = [&] { return !shared_->bytes.empty() || shared_->ended; };
+    if (timeout < 0) {
+      shared_->came.wait(lock, ready);
+      return true;
+    }
+    return shared_->came.wait_for(lock, std::chrono::milliseconds(timeout), ready);
+  }
+
+  // What has come; false at the input's end.
+  bool read_some(std::string* bytes) {
+    readable(-1);
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->bytes.empty()) return false;
+    bytes->swap(shared_->bytes);
+    shared_->bytes.clear();
+    return true;
+  }
+
+ private:
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable came;
+    std::string bytes;
+    bool ended = false;
+  };
+
+  static void read_all(int fd, Shared& shared) {
+    char buffer[65536];
+    for (;;) {
+      const int n = _read(fd, buffer, sizeof buffer);
+      std::lock_guard lock(shared.mutex);
+      if (n <= 0) {
+        shared.ended = true;
+        shared.came.notify_all();
+        return;
+      }
+      shared.bytes.append(buffer, static_cast<size_t>(n));
+      shared.came.notify_all();
+    }
+  }
+
+  std::shared_ptr<Shared> shared_;
+};
+
+bool write_all(int fd, const std::string& bytes) {
+  _setmode(fd, _O_BINARY);
+  for (size_t done = 0; done < bytes.size();) {
+    const size_t left = bytes.size() - done;
+    const int n =
+        _write(fd, bytes.data() + done, static_cast<unsigned>(left > INT_MAX ? INT_MAX : left));
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+#else
+
+class Input {
+ public:
+  explicit Input(int fd) : fd_(fd) {}
+
+  bool readable(int timeout) {
+    pollfd p{fd_, POLLIN, 0};
+    int n;
+    do {
+      n = poll(&p, 1, timeout);
+    } while (n < 0 && errno == EINTR);
+    return n > 0;
+  }
+
+  bool read_some(std::string* bytes) {
+    char buffer[65536];
+    ssize_t n;
+    do {
+      n = read(fd_, buffer, sizeof buffer);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return false;
+    bytes->assign(buffer, static_cast<size_t>(n));
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+bool write_all(int fd, const std::string& bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+#endif
 
 class Loop {
  public:
@@ -45,27 +175,15 @@ class Loop {
   }
 
  private:
-  bool readable(int timeout) {
-    pollfd p{in_, POLLIN, 0};
-    int n;
-    do {
-      n = poll(&p, 1, timeout);
-    } while (n < 0 && errno == EINTR);
-    return n > 0;
-  }
+  bool readable(int timeout) { return in_.readable(timeout); }
 
   // Waits up to `timeout` ms for input and reads what there is; false at
   // the input's end.
   bool wait_and_read(int timeout) { return !readable(timeout) || read_some(); }
 
   bool read_some() {
-    char buffer[65536];
-    ssize_t n;
-    do {
-      n = read(in_, buffer, sizeof buffer);
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0) return false;
-    reader_.feed(std::string_view(buffer, static_cast<size_t>(n)));
+    if (!in_.read_some(&bytes_)) return false;
+    reader_.feed(bytes_);
     return true;
   }
 
@@ -80,18 +198,14 @@ class Loop {
 
   bool send(const std::vector<std::string>& bodies) {
     for (const std::string& body : bodies) {
-      const std::string bytes = framed(body);
-      for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = write(out_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-      }
+      if (!write_all(out_, framed(body))) return false;
     }
     return true;
   }
 
-  int in_, out_;
+  Input in_;
+  int out_;
+  std::string bytes_;  // the last bytes read
   MessageReader reader_;
   Server server_;
 };

@@ -1,7 +1,9 @@
 #include "output/plan_stream.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <system_error>
@@ -13,6 +15,7 @@ namespace {
 
 constexpr size_t kStreamFrom = size_t{4} << 20;
 
+#ifndef _WIN32
 bool write_at(int fd, const char* bytes, int64_t size, int64_t at) {
   while (size > 0) {
     const ssize_t n = pwrite(fd, bytes, static_cast<size_t>(size), at);
@@ -22,6 +25,7 @@ bool write_at(int fd, const char* bytes, int64_t size, int64_t at) {
   }
   return true;
 }
+#endif
 
 }  // namespace
 
@@ -32,6 +36,10 @@ void PlanStream::sized(const TrackPlan& plan) {
   // A small plan is written in a moment after the compile: a thread would
   // cost more than it saves.
   if (plan.bytes().size() < kStreamFrom) return;
+#ifdef _WIN32
+  // On Windows every plan is written after the compile.
+  return;
+#endif
   {
     std::lock_guard lock(mutex_);
     plan_ = &plan;
@@ -91,13 +99,8 @@ bool PlanStream::commit(const TrackPlan& plan) {
   }
   wake_.notify_one();
   thread_.join();
-  std::error_code ec;
-  if (failed_ || temporary_.empty()) {
-    let_go();
-    return false;
-  }
-  std::filesystem::rename(temporary_, target_, ec);
-  if (ec) {
+  std::string reason;
+  if (failed_ || temporary_.empty() || !rename_over(temporary_, target_, &reason)) {
     let_go();
     return false;
   }
@@ -107,6 +110,10 @@ bool PlanStream::commit(const TrackPlan& plan) {
 }
 
 void PlanStream::write_file() {
+#ifdef _WIN32
+  std::lock_guard lock(mutex_);
+  failed_ = true;
+#else
   std::unique_lock lock(mutex_);
   const TrackPlan& plan = *plan_;
   lock.unlock();
@@ -159,6 +166,7 @@ void PlanStream::write_file() {
   if (close(fd) != 0) ok = false;
   lock.lock();
   failed_ = !ok;
+#endif
 }
 
 }  // namespace scengen

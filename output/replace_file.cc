@@ -6,20 +6,61 @@
 #include <random>
 #include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "compiler/path_text.h"
+
 namespace scengen {
 namespace {
 
 std::string describe(const std::filesystem::path& target, const std::string& reason) {
-  return "cannot write " + target.string() + ": " + reason;
+  return "cannot write " + utf8_of(target) + ": " + reason;
 }
 
 }  // namespace
+
+#ifdef _WIN32
+
+// MoveFileExW replaces a file that exists only with
+// MOVEFILE_REPLACE_EXISTING. A file that another program holds open (the
+// simulator with the scenario loaded) refuses it, and keeps its bytes.
+bool rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string* reason) {
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  const DWORD error = GetLastError();
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+      error == ERROR_LOCK_VIOLATION) {
+    std::error_code ec;
+    *reason = std::filesystem::is_directory(to, ec) ? "Is a directory"
+                                                    : "it is open in another program, or read-only";
+  } else {
+    *reason = std::system_category().message(static_cast<int>(error));
+  }
+  return false;
+}
+
+#else
+
+bool rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string* reason) {
+  std::error_code ec;
+  std::filesystem::rename(from, to, ec);
+  if (ec) *reason = ec.message();
+  return !ec;
+}
+
+#endif
 
 std::filesystem::path temporary_file_name(const std::filesystem::path& target, unsigned attempt) {
   static std::mt19937 generator{std::random_device{}()};
   char suffix[32];
   std::snprintf(suffix, sizeof suffix, ".%08x%u.tmp", static_cast<unsigned>(generator()), attempt);
-  return target.parent_path() / ("." + target.filename().string() + suffix);
+  std::filesystem::path name = ".";
+  name += target.filename();
+  name += suffix;
+  return target.parent_path() / name;
 }
 
 bool replace_file(const std::filesystem::path& target, const ProduceBytes& produce,
@@ -34,7 +75,7 @@ bool replace_file(const std::filesystem::path& target, const ProduceBytes& produ
   for (unsigned attempt = 0; file == nullptr && attempt < 16; ++attempt) {
     temp = temporary_file_name(target, attempt);
     errno = 0;
-    file = std::fopen(temp.c_str(), "wbx");
+    file = open_file(temp, "wbx");
     if (file == nullptr && errno != EEXIST) break;
   }
   if (file == nullptr) {
@@ -60,12 +101,7 @@ bool replace_file(const std::filesystem::path& target, const ProduceBytes& produ
     if (write_errno != 0) reason = std::strerror(write_errno);
   }
   if (std::fclose(file) != 0 && reason.empty()) reason = std::strerror(errno != 0 ? errno : EIO);
-  if (reason.empty()) {
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (!ec) return true;
-    reason = ec.message();
-  }
+  if (reason.empty() && rename_over(temp, target, &reason)) return true;
   std::error_code ignored;
   std::filesystem::remove(temp, ignored);
   *err = describe(target, reason);

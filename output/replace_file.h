@@ -25,6 +25,12 @@ bool replace_file(const std::filesystem::path& target, const ProduceBytes& produ
 // a file this program writes. `attempt` makes each try's name differ.
 std::filesystem::path temporary_file_name(const std::filesystem::path& target, unsigned attempt);
 
+// Renames `from` over `to`, replacing it when it exists; false, with
+// *reason, when the file system refuses (on Windows, a file that another
+// program holds open).
+bool rename_over(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string* reason);
+
 // The same for bytes already at hand.
 bool replace_file(const std::filesystem::path& target, std::string_view bytes, std::string* err);
 

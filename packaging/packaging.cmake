@@ -18,6 +18,15 @@ add_custom_target(scengen_version
 add_dependencies(scengen scengen_version)
 target_include_directories(scengen PRIVATE ${PROJECT_BINARY_DIR}/generated)
 
+# Windows: the two programs, the README and the manual pages as text, in a
+# zip (windows/windows.cmake).
+if(WIN32)
+  add_dependencies(scengenw scengen_version)
+  target_include_directories(scengenw PRIVATE ${PROJECT_BINARY_DIR}/generated)
+  include(${PROJECT_SOURCE_DIR}/windows/windows.cmake)
+  return()
+endif()
+
 install(TARGETS scengen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The helper programs of `watch` and `import` (app/helper.h), found from
 # scengen's folder by the same relative path wherever the prefix is.
