@@ -8,6 +8,7 @@
 
 #include "app/subcommands.h"
 #include "app/word_wrap.h"
+#include "compiler/path_text.h"
 #include "compiler/warnings.h"
 
 namespace scengen {
@@ -134,7 +135,7 @@ bool take_value(const Option& o, const std::string& value, CommandLine* cl, std:
         *err = "--out needs a folder name";
         return false;
       }
-      return once(cl->out_dir, std::filesystem::path(value));
+      return once(cl->out_dir, path_of(value));
     case OptionId::kScenario:
     case OptionId::kTrain: {
       const bool scenario = o.id == OptionId::kScenario;
@@ -154,7 +155,7 @@ bool take_value(const Option& o, const std::string& value, CommandLine* cl, std:
         *err = "-o needs a file name";
         return false;
       }
-      return once(cl->output, std::filesystem::path(value));
+      return once(cl->output, path_of(value));
     case OptionId::kEvery: {
       const std::optional<int64_t> n = whole_number(value, 1, 1000000000);
       if (!n) {

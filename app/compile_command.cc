@@ -7,6 +7,7 @@
 
 #include "app/compile_report.h"
 #include "app/file_names.h"
+#include "compiler/path_text.h"
 #include "compiler/source_texts.h"
 #include "compiler/track_model.h"
 #include "inspect/input_file.h"
@@ -24,14 +25,14 @@ namespace {
 bool check_outputs_spare_inputs(const OutputFiles& files, const CommandLine& cl, std::string* err) {
   if (files.cell_array == files.line_plan) {
     *err = "the train code 'linea' would give the cell file the line plan's name " +
-           files.line_plan.string() + ": choose another with --train";
+           utf8_of(files.line_plan) + ": choose another with --train";
     return false;
   }
   for (const auto* output : {&files.line_plan, &files.item_table, &files.cell_array}) {
     for (const std::string& input : cl.inputs) {
       std::error_code ec;
-      if (std::filesystem::equivalent(*output, input, ec)) {
-        *err = "the output " + output->string() + " would replace the input " + input;
+      if (std::filesystem::equivalent(*output, path_of(input), ec)) {
+        *err = "the output " + utf8_of(*output) + " would replace the input " + input;
         return false;
       }
     }
@@ -90,14 +91,14 @@ std::optional<int64_t> fatal_check(const CompileResult& result) {
 }  // namespace
 
 bool resolve_names(const CommandLine& cl, ScenarioNames* names, std::string* err) {
-  const std::filesystem::path line_text = cl.inputs[0];
-  const std::filesystem::path train_text = cl.inputs[1];
+  const std::filesystem::path line_text = path_of(cl.inputs[0]);
+  const std::filesystem::path train_text = path_of(cl.inputs[1]);
   if (cl.scenario_name) {
     names->scenario_name = *cl.scenario_name;
   } else if (auto name = scenario_name_of(line_text)) {
     names->scenario_name = *name;
   } else {
-    *err = "missing --scenario: the line text '" + line_text.string() +
+    *err = "missing --scenario: the line text '" + utf8_of(line_text) +
            "' is not named NAME_linea.txt (see scengen --help)";
     return false;
   }
@@ -106,7 +107,7 @@ bool resolve_names(const CommandLine& cl, ScenarioNames* names, std::string* err
   } else if (auto code = train_code_of(train_text, names->scenario_name)) {
     names->train_code = *code;
   } else {
-    *err = "missing --train: the train text '" + train_text.string() + "' is not named " +
+    *err = "missing --train: the train text '" + utf8_of(train_text) + "' is not named " +
            names->scenario_name + "_CODE-.txt (see scengen --help)";
     return false;
   }
@@ -118,8 +119,8 @@ bool compile_texts(const CommandLine& cl, bool keep_sources, CompiledTexts* c, s
 
   // Both texts are read whole before anything is written.
   std::string line_text, train_text;
-  if (!read_source_text(cl.inputs[0], &line_text, err) ||
-      !read_source_text(cl.inputs[1], &train_text, err)) {
+  if (!read_source_text(path_of(cl.inputs[0]), &line_text, err) ||
+      !read_source_text(path_of(cl.inputs[1]), &train_text, err)) {
     return false;
   }
 
@@ -127,7 +128,7 @@ bool compile_texts(const CommandLine& cl, bool keep_sources, CompiledTexts* c, s
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
-    *err = "cannot create folder " + dir.string() + ": " + ec.message();
+    *err = "cannot create folder " + utf8_of(dir) + ": " + ec.message();
     return false;
   }
   c->files = output_files(dir, c->names);
@@ -174,7 +175,7 @@ ExitStatus compile_command(const CommandLine& cl, Console& console, std::ostream
   for (const Diagnostic& d : model.diagnostics) out << json_diagnostic(d, d.after_stop);
   for (const Diagnostic& note : result.fatal_notes) out << json_diagnostic(note, false);
   std::vector<std::string> written;
-  for (const auto& path : c.written) written.push_back(path.string());
+  for (const auto& path : c.written) written.push_back(utf8_of(path));
   out << JsonLine()
              .number("error_code", model.error_code)
              .number("error_position", model.error_position)

@@ -46,6 +46,11 @@ void Console::clear_status() {
 }
 
 void Console::report(std::string_view line) {
+  if (captured_ != nullptr) {
+    captured_->append(line);
+    captured_->push_back('\n');
+    return;
+  }
   clear_status();
   std::fwrite(line.data(), 1, line.size(), stream_);
   std::fputc('\n', stream_);
@@ -53,6 +58,10 @@ void Console::report(std::string_view line) {
 }
 
 void Console::report_lines(std::string_view lines) {
+  if (captured_ != nullptr) {
+    captured_->append(lines);
+    return;
+  }
   clear_status();
   std::fwrite(lines.data(), 1, lines.size(), stream_);
   std::fflush(stream_);

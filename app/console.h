@@ -17,6 +17,10 @@ class Console {
   // `terminal`: whether the stream is one. Only then is the status line
   // shown; see for_stderr().
   Console(std::FILE* stream, bool terminal) : stream_(stream), terminal_(terminal) {}
+  // A console whose reports are kept in *captured, for a run that shows
+  // them in a window; it shows no status line.
+  explicit Console(std::string* captured)
+      : stream_(nullptr), terminal_(false), captured_(captured) {}
   ~Console() { clear_status(); }
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -43,6 +47,7 @@ class Console {
   std::FILE* stream_;
   bool terminal_;
   std::size_t shown_ = 0;  // width of the status line on screen, 0 when none
+  std::string* captured_ = nullptr;
 };
 
 }  // namespace scengen

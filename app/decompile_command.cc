@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "compiler/path_text.h"
 #include "decompile/line_text.h"
 #include "decompile/train_text.h"
 #include "inspect/compiled_files.h"
@@ -14,7 +15,7 @@
 namespace scengen {
 
 ExitStatus decompile_command(const CommandLine& cl, Refusals* refused, std::string* err) {
-  const std::filesystem::path dir = cl.inputs.at(0);
+  const std::filesystem::path dir = path_of(cl.inputs.at(0));
   ScenarioFiles files;
   if (!find_scenario_files(dir, cl.scenario_name, cl.train_code, &files, err)) {
     return ExitStatus::kStopped;
@@ -31,7 +32,7 @@ ExitStatus decompile_command(const CommandLine& cl, Refusals* refused, std::stri
   ScenarioView view;
   std::string reason;
   if (!view_scenario(scenario.cells, scenario.items, &view, &reason)) {
-    *err = files.item_table.string() + " and " + files.cell_array.string() + ": " + reason;
+    *err = utf8_of(files.item_table) + " and " + utf8_of(files.cell_array) + ": " + reason;
     return ExitStatus::kStopped;
   }
   std::error_code ec;
@@ -39,9 +40,9 @@ ExitStatus decompile_command(const CommandLine& cl, Refusals* refused, std::stri
   if (scenario.has_plan && !read_plan_file(files.line_plan, &scenario.plan, &size, err)) {
     return ExitStatus::kStopped;
   }
-  if (scenario.has_plan) scenario.file_names.push_back(files.line_plan.filename().string());
-  scenario.file_names.push_back(files.item_table.filename().string());
-  scenario.file_names.push_back(files.cell_array.filename().string());
+  if (scenario.has_plan) scenario.file_names.push_back(utf8_of(files.line_plan.filename()));
+  scenario.file_names.push_back(utf8_of(files.item_table.filename()));
+  scenario.file_names.push_back(utf8_of(files.cell_array.filename()));
 
   Refusals all;
   const std::string line = decompile_line_text(scenario, &all);
@@ -54,17 +55,17 @@ ExitStatus decompile_command(const CommandLine& cl, Refusals* refused, std::stri
   const std::filesystem::path out = cl.out_dir.value_or(std::filesystem::path("."));
   std::filesystem::create_directories(out, ec);
   if (ec) {
-    *err = "cannot create the folder " + out.string() + ": " + ec.message();
+    *err = "cannot create the folder " + utf8_of(out) + ": " + ec.message();
     return ExitStatus::kStopped;
   }
-  const std::filesystem::path line_file = out / (scenario.scenario_name + "_linea.txt");
+  const std::filesystem::path line_file = out / path_of(scenario.scenario_name + "_linea.txt");
   const std::filesystem::path train_file =
-      out / (scenario.scenario_name + "_" + scenario.train_code + "-.txt");
+      out / path_of(scenario.scenario_name + "_" + scenario.train_code + "-.txt");
   // An author's own texts are never replaced: the working folder, where
   // decompile writes by default, is where they are likely to be.
   for (const auto* text : {&line_file, &train_file}) {
     if (std::filesystem::exists(*text, ec)) {
-      *err = "the text " + text->string() +
+      *err = "the text " + utf8_of(*text) +
              " is there already, and decompile replaces no text: remove it or give another --out";
       return ExitStatus::kStopped;
     }

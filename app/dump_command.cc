@@ -1,13 +1,14 @@
 #include "app/dump_command.h"
 
+#include "compiler/path_text.h"
 #include "inspect/compiled_files.h"
 #include "inspect/dump.h"
 
 namespace scengen {
 
 bool dump_command(const CommandLine& cl, std::ostream& out, std::string* err) {
-  const std::filesystem::path path = cl.inputs.at(0);
-  const std::string file = path.string();
+  const std::filesystem::path path = path_of(cl.inputs.at(0));
+  const std::string file = utf8_of(path);
   CompiledKind kind;
   if (!compiled_kind_of(path, &kind)) {
     *err = "cannot tell what " + file +

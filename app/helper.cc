@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/executable_path.h"
+#include "compiler/path_text.h"
 
 namespace scengen {
 
@@ -38,8 +39,8 @@ std::optional<std::filesystem::path> find_helper(const std::filesystem::path& pr
   for (const std::filesystem::path& p : places) {
     if (std::filesystem::is_regular_file(p, ec)) return p;
   }
-  *err = helper + " is neither in " + program_dir.string() + " nor in " +
-         places[1].parent_path().lexically_normal().string() + "; reinstall scengen";
+  *err = helper + " is neither in " + utf8_of(program_dir) + " nor in " +
+         utf8_of(places[1].parent_path().lexically_normal()) + "; reinstall scengen";
   return std::nullopt;
 }
 

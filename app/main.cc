@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/program_frame.h"
+#include "app/run_window.h"
 #include "app/subcommands.h"
 #include "compiler/path_text.h"
 #include "scengen_version.h"  // written at build time: SCENGEN_VERSION
@@ -43,6 +44,7 @@ int real_main(int argc, char** argv) {
 // of the program takes it: names with letters beyond the code page's stay
 // what they are.
 int wmain(int argc, wchar_t** wargv) {
+  if (argc > 1 && scengen::built_for_window_subsystem()) scengen::attach_caller_console();
   std::vector<std::string> words;
   for (int i = 0; i < argc; ++i) words.push_back(scengen::utf8_of(std::filesystem::path(wargv[i])));
   std::vector<char*> argv;

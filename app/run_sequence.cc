@@ -6,6 +6,7 @@
 #include "app/compile_report.h"
 #include "app/file_names.h"
 #include "app/text_writers.h"
+#include "compiler/path_text.h"
 #include "compiler/source_texts.h"
 #include "compiler/track_model.h"
 #include "output/compile.h"
@@ -38,7 +39,7 @@ ExitStatus run_sequence(Action action, const std::filesystem::path& dir, Console
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
-    *err = "cannot create folder " + dir.string() + ": " + ec.message();
+    *err = "cannot create folder " + utf8_of(dir) + ": " + ec.message();
     return ExitStatus::kStopped;
   }
   const ScenarioNames names;

@@ -13,6 +13,7 @@
 #include "app/reference.h"
 #include "app/report_command.h"
 #include "app/run_sequence.h"
+#include "app/window_run.h"
 #include "lsp/stdio_loop.h"
 
 namespace scengen {
@@ -29,6 +30,11 @@ CommandResult run_carried(const CommandLine& cl, const ProgramArgs& args) {
   } else if (!executable_directory(args.program(), &dir, &err)) {
     return stopped(err);
   }
+#ifdef _WIN32
+  if (cl.action == Action::kRun && args.argc <= 1 && run_in_window()) {
+    return {window_run(dir), ""};
+  }
+#endif
   Console console = Console::for_stderr();
   const ExitStatus status = run_sequence(cl.action, dir, console, &err);
   return {status, status == ExitStatus::kStopped ? err : ""};

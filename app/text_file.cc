@@ -1,5 +1,6 @@
 #include "app/text_file.h"
 
+#include "compiler/path_text.h"
 #include "output/replace_file.h"
 
 namespace scengen {
@@ -42,7 +43,7 @@ bool write_text_list(const std::filesystem::path& path, const TextList& list, st
   std::string bytes;
   std::string why;
   if (!render_text_list(list, &bytes, &why)) {
-    *err = "cannot write " + path.string() + ": " + why;
+    *err = "cannot write " + utf8_of(path) + ": " + why;
     return false;
   }
   return replace_file(path, bytes, err);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/text_file.h"
+#include "compiler/path_text.h"
 #include "scenario/line_text.h"
 #include "scenario/notes.h"
 #include "scenario/slowdown_notice.h"
@@ -18,7 +19,7 @@ bool write_lines(const std::vector<std::string>& lines, const std::filesystem::p
   auto list = std::make_unique<TextList>();
   std::string why;
   if (!fill_text_list(lines, list.get(), &why)) {
-    *err = "cannot write " + path.string() + ": " + why;
+    *err = "cannot write " + utf8_of(path) + ": " + why;
     return false;
   }
   return write_text_list(path, *list, err);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "compiler/path_text.h"
 #include "inspect/drawn_plan_walk.h"
 #include "inspect/input_file.h"
 #include "output/cell_file.h"
@@ -29,10 +30,10 @@ bool read_whole(InputRead read, const std::filesystem::path& path, CompiledKind 
                 const std::string& reason, std::string* err) {
   switch (read) {
     case InputRead::kFailed:
-      *err = "cannot read " + path.string() + ": " + reason;
+      *err = "cannot read " + utf8_of(path) + ": " + reason;
       return false;
     case InputRead::kTooLarge:
-      *err = path.string() + ": too large for " + compiled_kind_name(kind) + ": " +
+      *err = utf8_of(path) + ": too large for " + compiled_kind_name(kind) + ": " +
              std::to_string(size) + " bytes, at most " + std::to_string(max_size(kind));
       return false;
     case InputRead::kOk:
@@ -64,7 +65,7 @@ const char* compiled_kind_name(CompiledKind kind) {
 }
 
 bool compiled_kind_of(const std::filesystem::path& path, CompiledKind* kind) {
-  const std::string name = path.filename().string();
+  const std::string name = utf8_of(path.filename());
   if (name.ends_with("_linea.dat")) {
     *kind = CompiledKind::kLinePlan;
   } else if (name.ends_with(".sim")) {
@@ -83,7 +84,7 @@ bool read_cell_file(const std::filesystem::path& path, std::vector<Cell>* cells,
   if (!read_compiled_bytes(path, CompiledKind::kCellArray, &bytes, err)) return false;
   *size = bytes.size();
   if (read_cell_array(bytes, cells, &reason)) return true;
-  *err = path.string() + ": " + reason;
+  *err = utf8_of(path) + ": " + reason;
   return false;
 }
 
@@ -93,7 +94,7 @@ bool read_item_file(const std::filesystem::path& path, std::array<Item, kItemCou
   if (!read_compiled_bytes(path, CompiledKind::kItemTable, &bytes, err)) return false;
   *size = bytes.size();
   if (read_item_table(bytes, items, &reason)) return true;
-  *err = path.string() + ": " + reason;
+  *err = utf8_of(path) + ": " + reason;
   return false;
 }
 
@@ -103,7 +104,7 @@ bool read_plan_file(const std::filesystem::path& path, LinePlan* plan, size_t* s
   if (!read_compiled_bytes(path, CompiledKind::kLinePlan, &bytes, err)) return false;
   *size = bytes.size();
   if (read_line_plan(bytes, plan, &reason)) return true;
-  *err = path.string() + ": " + reason;
+  *err = utf8_of(path) + ": " + reason;
   return false;
 }
 
@@ -123,7 +124,7 @@ bool read_plan_file(const std::filesystem::path& path, PlanPoints* points, size_
   if (!read_whole(answer, path, CompiledKind::kLinePlan, too_large, reason, err)) return false;
   *size = static_cast<size_t>(read);
   if (reader->finish(points, &fault)) return true;
-  *err = path.string() + ": " + fault;
+  *err = utf8_of(path) + ": " + fault;
   return false;
 }
 

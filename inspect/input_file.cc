@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstring>
 
+#include "compiler/path_text.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -181,10 +183,10 @@ bool read_source_text(const std::filesystem::path& path, std::string* contents, 
   std::string reason;
   switch (read_input_file(path, kMaxSourceText, contents, &size, &reason)) {
     case InputRead::kFailed:
-      *err = "cannot read " + path.string() + ": " + reason;
+      *err = "cannot read " + utf8_of(path) + ": " + reason;
       return false;
     case InputRead::kTooLarge:
-      *err = path.string() + ": too large for a source text: " + std::to_string(size) +
+      *err = utf8_of(path) + ": too large for a source text: " + std::to_string(size) +
              " bytes, at most " + std::to_string(kMaxSourceText);
       return false;
     case InputRead::kOk:
@@ -193,7 +195,7 @@ bool read_source_text(const std::filesystem::path& path, std::string* contents, 
   // A text never holds a NUL byte: this is some other kind of file.
   const std::size_t nul = contents->find('\0');
   if (nul != std::string::npos) {
-    *err = path.string() + ": not a text: NUL byte at byte " + std::to_string(nul);
+    *err = utf8_of(path) + ": not a text: NUL byte at byte " + std::to_string(nul);
     contents->clear();
     return false;
   }

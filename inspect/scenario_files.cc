@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "compiler/path_text.h"
 #include "inspect/compiled_files.h"
 
 namespace scengen {
@@ -16,11 +17,11 @@ bool compiled_stems(const std::filesystem::path& dir, std::vector<std::string>* 
   for (; !ec && it != end; it.increment(ec)) {
     const std::filesystem::path name = it->path().filename();
     if (name.extension() != ".sim" || !it->is_regular_file(ec)) continue;
-    const std::string stem = name.stem().string();
-    if (std::filesystem::is_regular_file(dir / (stem + ".dat"), ec)) stems->push_back(stem);
+    const std::string stem = utf8_of(name.stem());
+    if (std::filesystem::is_regular_file(dir / path_of(stem + ".dat"), ec)) stems->push_back(stem);
   }
   if (ec) {
-    *err = "cannot read folder " + dir.string() + ": " + ec.message();
+    *err = "cannot read folder " + utf8_of(dir) + ": " + ec.message();
     return false;
   }
   std::sort(stems->begin(), stems->end());
@@ -51,20 +52,20 @@ bool find_scenario_files(const std::filesystem::path& dir,
   if (!compiled_stems(dir, &stems, err)) return false;
   std::erase_if(stems, [&](const std::string& s) { return !fits(s, scenario_name, train_code); });
   if (stems.empty()) {
-    *err = "no compiled scenario in " + dir.string() + which(scenario_name, train_code) +
+    *err = "no compiled scenario in " + utf8_of(dir) + which(scenario_name, train_code) +
            ": expected NAME_CODE.sim and NAME_CODE.dat";
     return false;
   }
   if (stems.size() > 1) {
     std::string list;
     for (const std::string& s : stems) list += (list.empty() ? "" : ", ") + s;
-    *err = dir.string() + " holds " + std::to_string(stems.size()) + " compiled scenarios (" +
+    *err = utf8_of(dir) + " holds " + std::to_string(stems.size()) + " compiled scenarios (" +
            list + "): choose one with --scenario and --train";
     return false;
   }
   const std::string& stem = stems[0];
-  files->item_table = dir / (stem + ".sim");
-  files->cell_array = dir / (stem + ".dat");
+  files->item_table = dir / path_of(stem + ".sim");
+  files->cell_array = dir / path_of(stem + ".dat");
   // The item file is read here once: the report needs it, and it holds both
   // names, which the compile stored.
   size_t size = 0;
@@ -87,7 +88,7 @@ bool find_scenario_files(const std::filesystem::path& dir,
     files->scenario_name = name;
     files->train_code = code;
   }
-  files->line_plan = dir / (files->scenario_name + "_linea.dat");
+  files->line_plan = dir / path_of(files->scenario_name + "_linea.dat");
   return true;
 }
 

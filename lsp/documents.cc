@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "compiler/path_text.h"
 #include "lsp/text_lines.h"
 
 namespace scengen {
@@ -60,13 +61,28 @@ std::optional<std::filesystem::path> path_of_uri(std::string_view uri) {
     i += 2;
   }
   if (path.find('\0') != std::string::npos) return std::nullopt;
-  return std::filesystem::path(path);
+#ifdef _WIN32
+  // "file:///C:/Texts/a.txt" names C:/Texts/a.txt.
+  if (path.size() >= 3 && path[0] == '/' && std::isalpha(static_cast<unsigned char>(path[1])) &&
+      path[2] == ':') {
+    path.erase(0, 1);
+  }
+#endif
+  return path_of(path);
 }
 
 std::string uri_of_path(const std::filesystem::path& path) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string uri = "file://";
-  for (const char c : path.string()) {
+  std::string name = utf8_of(path);
+#ifdef _WIN32
+  // C:\Texts\a.txt is "file:///C:/Texts/a.txt".
+  for (char& c : name) {
+    if (c == '\\') c = '/';
+  }
+  if (!name.empty() && name[0] != '/') name = "/" + name;
+#endif
+  for (const char c : name) {
     const auto b = static_cast<unsigned char>(c);
     const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
                        b == '-' || b == '.' || b == '_' || b == '~' || b == '/';
@@ -85,7 +101,7 @@ std::optional<TextKind> served_kind(std::string_view uri, std::string_view langu
   if (language_id == "scengen-linea") return TextKind::kLine;
   if (language_id == "scengen-treno") return TextKind::kTrain;
   const std::optional<std::filesystem::path> path = path_of_uri(uri);
-  const std::string name = path ? path->filename().string() : "";
+  const std::string name = path ? utf8_of(path->filename()) : "";
   if (ends_with(name, "_linea.txt") && name.size() > 10) return TextKind::kLine;
   if (ends_with(name, "-.txt") && name.size() > 5) return TextKind::kTrain;
   return std::nullopt;

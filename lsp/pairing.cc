@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "compiler/path_text.h"
 #include "lsp/text_lines.h"
 
 namespace scengen {
@@ -35,7 +36,7 @@ std::optional<std::string> read_file(const fs::path& path) {
 
 PairText open_text(const Document& d) {
   PairText t;
-  t.name = d.path ? d.path->string() : d.uri;
+  t.name = d.path ? utf8_of(*d.path) : d.uri;
   t.uri = d.uri;
   t.bytes = d.bytes;
   t.latin1 = d.latin1;
@@ -45,7 +46,7 @@ PairText open_text(const Document& d) {
 
 PairText disk_text(const fs::path& path) {
   PairText t;
-  t.name = path.string();
+  t.name = utf8_of(path);
   t.uri = uri_of_path(path);
   t.bytes = read_file(path);
   t.latin1 = t.bytes && !valid_utf8(*t.bytes);
@@ -57,7 +58,7 @@ std::vector<std::string> names_in(const fs::path& folder, bool (*keep)(const std
   std::vector<std::string> names;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
+    std::string name = utf8_of(it->path().filename());
     if (keep(name) && it->is_regular_file(ec)) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
@@ -78,7 +79,7 @@ Pair pair_of(const Documents& documents, const Document& document) {
   Pair pair;
   const bool line = document.kind == TextKind::kLine;
   (line ? pair.line : pair.train) = open_text(document);
-  const std::string name = document.path ? document.path->filename().string() : "";
+  const std::string name = document.path ? utf8_of(document.path->filename()) : "";
   const fs::path folder = document.path ? document.path->parent_path() : fs::path();
 
   if (line) {
@@ -88,7 +89,7 @@ Pair pair_of(const Documents& documents, const Document& document) {
     std::optional<PairText> train;
     for (const auto& [uri, d] : documents.all()) {
       if (d.kind != TextKind::kTrain || !d.path || d.path->parent_path() != folder) continue;
-      const std::string n = d.path->filename().string();
+      const std::string n = utf8_of(d.path->filename());
       if (starts_with(n, prefix) && is_train_name(n)) {
         train = open_text(d);
         break;
@@ -97,14 +98,14 @@ Pair pair_of(const Documents& documents, const Document& document) {
     if (!train && document.path) {
       for (const std::string& n : names_in(folder, is_train_name)) {
         if (starts_with(n, prefix) && n.size() > prefix.size() + 5) {
-          train = disk_text(folder / n);
+          train = disk_text(folder / path_of(n));
           break;
         }
       }
     }
     if (train) {
       pair.train = std::move(*train);
-      const std::string n = fs::path(pair.train.name).filename().string();
+      const std::string n = utf8_of(path_of(pair.train.name).filename());
       pair.train_code = n.substr(prefix.size(), n.size() - prefix.size() - 5);
     }
     return pair;
@@ -118,7 +119,7 @@ Pair pair_of(const Documents& documents, const Document& document) {
   };
   for (const auto& [uri, d] : documents.all()) {
     if (d.kind == TextKind::kLine && d.path && d.path->parent_path() == folder) {
-      const std::string n = d.path->filename().string();
+      const std::string n = utf8_of(d.path->filename());
       if (is_line_name(n)) consider(n);
     }
   }
@@ -136,7 +137,7 @@ Pair pair_of(const Documents& documents, const Document& document) {
   if (is_train_name(name) && name.size() >= best.size() + 6) {
     pair.train_code = name.substr(best.size() + 1, name.size() - best.size() - 6);
   }
-  const fs::path line_path = folder / (best + "_linea.txt");
+  const fs::path line_path = folder / path_of(best + "_linea.txt");
   if (const Document* d = documents.find_path(line_path)) {
     pair.line = open_text(*d);
   } else {

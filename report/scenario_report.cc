@@ -1,5 +1,6 @@
 #include "report/scenario_report.h"
 
+#include "compiler/path_text.h"
 #include "inspect/compiled_files.h"
 #include "inspect/scenario_files.h"
 #include "inspect/scenario_view.h"
@@ -23,12 +24,12 @@ bool write_scenario_report(const std::filesystem::path& dir,
   ScenarioView view;
   std::string reason;
   if (!view_scenario(cells, files.items, &view, &reason)) {
-    *err = files.item_table.string() + " and " + files.cell_array.string() + ": " + reason;
+    *err = utf8_of(files.item_table) + " and " + utf8_of(files.cell_array) + ": " + reason;
     return false;
   }
 
   ReportSources sources;
-  sources.files = {files.item_table.filename().string(), files.cell_array.filename().string()};
+  sources.files = {utf8_of(files.item_table.filename()), utf8_of(files.cell_array.filename())};
   PlanWalk plan;
   const PlanWalk* drawn = nullptr;
   std::error_code ec;
@@ -37,18 +38,18 @@ bool write_scenario_report(const std::filesystem::path& dir,
       return false;
     }
     drawn = &plan;
-    sources.files.push_back(files.line_plan.filename().string());
+    sources.files.push_back(utf8_of(files.line_plan.filename()));
   } else {
-    sources.no_plan = "there is no line plan " + files.line_plan.filename().string() + " in " +
-                      dir.string() + " (a compile with --no-plan writes none)";
+    sources.no_plan = "there is no line plan " + utf8_of(files.line_plan.filename()) + " in " +
+                      utf8_of(dir) + " (a compile with --no-plan writes none)";
   }
 
   const std::filesystem::path target =
-      output.value_or(dir / (files.scenario_name + "_" + files.train_code + ".html"));
+      output.value_or(dir / path_of(files.scenario_name + "_" + files.train_code + ".html"));
   for (const auto* input : {&files.item_table, &files.cell_array, &files.line_plan}) {
     if (std::filesystem::equivalent(target, *input, ec)) {
       *err =
-          "the report " + target.string() + " would replace the compiled file " + input->string();
+          "the report " + utf8_of(target) + " would replace the compiled file " + utf8_of(*input);
       return false;
     }
   }
