@@ -7,7 +7,9 @@
 // `report`, `decompile` and `import` commands that take their options and
 // call the rooms below, the `watch` loop that ties compile, report and the
 // served page together, and `help` with the manual pages it makes from the
-// tables below, its words wrapped as --help wraps its own. It may use lsp/,
+// tables below, its words wrapped as --help wraps its own; on Windows, the
+// wait window and the message box of a run started by a double click
+// (run_window.h, window_run.h). It may use lsp/,
 // watch/, import/, decompile/, report/, inspect/, output/, compiler/ and
 // scenario/; nothing uses it. `watch` and `import` run in helper programs
 // of their own (helper.h): the scengen program does not link watch/ and
