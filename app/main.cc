@@ -2,6 +2,11 @@
 // compiles it into the files the simulator loads; compiles an author's own
 // texts and decodes compiled files. See --help.
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -45,6 +50,11 @@ int real_main(int argc, char** argv) {
 // what they are.
 int wmain(int argc, wchar_t** wargv) {
   if (argc > 1 && scengen::built_for_window_subsystem()) scengen::attach_caller_console();
+  // What the program prints is the same bytes as on Linux: a line ends in
+  // LF alone, which a console shows as a new line too, and which JSON lines
+  // and the language server's messages need.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   std::vector<std::string> words;
   for (int i = 0; i < argc; ++i) words.push_back(scengen::utf8_of(std::filesystem::path(wargv[i])));
   std::vector<char*> argv;
