@@ -22,6 +22,7 @@ namespace {
 
 using nlohmann::json;
 using testing::crlf;
+using testing::joined_name;
 using testing::kTinyLine;
 using testing::kTinyTrain;
 using testing::list_dir;
@@ -226,9 +227,12 @@ TEST(CompileCommand, DiagnosticsOnStderrOrAsJsonLines) {
   EXPECT_EQ(lines[2], json::parse(R"j({"severity":"nota","code":null,"name":null,"position":null,
       "file":"Prova_R1-.txt","line":null,"column":null,
       "message":"non compilato: la lettura si è fermata alla riga 6","after_stop":true})j"));
-  EXPECT_EQ(lines[3],
-            json::parse(R"({"error_code":8,"error_position":2525,"fatal":null,"files_written":[
-      "o/Prova_linea.dat","o/Prova_R1.sim","o/Prova_R1.dat"]})"));
+  EXPECT_EQ(lines[3], (json{{"error_code", 8},
+                            {"error_position", 2525},
+                            {"fatal", nullptr},
+                            {"files_written",
+                             {joined_name("o/Prova_linea.dat"), joined_name("o/Prova_R1.sim"),
+                              joined_name("o/Prova_R1.dat")}}}));
 }
 
 // The carried texts, written by the program, with the train text's
@@ -312,10 +316,10 @@ TEST(CompileCommand, WarningsAsJsonLines) {
       R"("message":"il testo del treno non ha \"[generale]\": non ne è compilato nulla","after_stop":false})"
       "\n";
   const std::string summary =
-      R"({"error_code":0,"error_position":0,"fatal":null,"files_written":[)"
-      R"("out/Tolvo_Sarmaleonte_linea.dat","out/Tolvo_Sarmaleonte_R31474.sim",)"
-      R"("out/Tolvo_Sarmaleonte_R31474.dat"]})"
-      "\n";
+      R"({"error_code":0,"error_position":0,"fatal":null,"files_written":[)" +
+      json(joined_name("out/Tolvo_Sarmaleonte_linea.dat")).dump() + "," +
+      json(joined_name("out/Tolvo_Sarmaleonte_R31474.sim")).dump() + "," +
+      json(joined_name("out/Tolvo_Sarmaleonte_R31474.dat")).dump() + "]}\n";
   const struct {
     std::string options;
     int status;
@@ -386,8 +390,9 @@ TEST(CompileCommand, WithoutThePlanAnEarlierPlanFileStays) {
             "{\"severity\":\"avviso\",\"code\":null,\"name\":\"curve-ignorate\",\"position\":null,"
             "\"file\":\"Prova_linea.txt\",\"line\":5,\"column\":1,\"message\":\"il tracciato è "
             "spento (--no-plan): questo record di curva è ignorato\",\"after_stop\":false}\n"
-            "{\"error_code\":0,\"error_position\":0,\"fatal\":null,\"files_written\":[\"./"
-            "Prova_R1.sim\",\"./Prova_R1.dat\"]}\n");
+            "{\"error_code\":0,\"error_position\":0,\"fatal\":null,\"files_written\":[" +
+                json(joined_name("./Prova_R1.sim")).dump() + "," +
+                json(joined_name("./Prova_R1.dat")).dump() + "]}\n");
   EXPECT_EQ(read_file(tmp / "Prova_linea.dat"), "earlier");
   // The cells and items are those of a compile with the plan.
   const std::string cells = read_file(tmp / "Prova_R1.dat");
@@ -445,7 +450,9 @@ TEST(CompileCommand, InputsThatAreNotTextsStopIt) {
   write_file(tmp / "Prova_linea.txt", crlf(kTinyLine));
   write_file(tmp / "Prova_R1-.txt", crlf(kTinyTrain));
   std::filesystem::create_directory(tmp / "Folder_linea.txt");
+#ifndef _WIN32
   ASSERT_EQ(::mkfifo((tmp / "Fifo_linea.txt").c_str(), 0600), 0);
+#endif
   write_file(tmp / "Nul_linea.txt", crlf(kTinyLine) + std::string("\0x", 2));
   // 100 MB, sparse: no time spent writing it.
   write_file(tmp / "Huge_linea.txt", "");
@@ -455,8 +462,10 @@ TEST(CompileCommand, InputsThatAreNotTextsStopIt) {
   for (int i = 0; i < 4000; ++i) binary += static_cast<char>(1 + i % 255);
   write_file(tmp / "Binary_linea.txt", binary);
   write_file(tmp / "Noread_linea.txt", "x");
+#ifndef _WIN32
   ::chmod((tmp / "Noread_linea.txt").c_str(), 0);
   const bool root = ::geteuid() == 0;  // root reads a file whatever its mode
+#endif
 
   const struct {
     std::string line_text;
@@ -481,7 +490,13 @@ TEST(CompileCommand, InputsThatAreNotTextsStopIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line_text);
+#ifdef _WIN32
+    // Windows has no FIFO in a folder, and no mode that keeps its owner
+    // from reading a file.
+    if (c.line_text == "Fifo_linea.txt" || c.line_text == "Noread_linea.txt") continue;
+#else
     if (root && c.line_text == "Noread_linea.txt") continue;
+#endif
     const std::string name = c.line_text.substr(0, c.line_text.find('_'));
     std::filesystem::copy_file(tmp / "Prova_R1-.txt", tmp / (name + "_R1-.txt"),
                                std::filesystem::copy_options::overwrite_existing);
@@ -495,11 +510,16 @@ TEST(CompileCommand, InputsThatAreNotTextsStopIt) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_TRUE(list_dir(out.path()).empty());
   }
+  EXPECT_EQ(std::filesystem::file_size(tmp / "Huge_linea.txt"), 100u * 1000 * 1000);
+#ifdef _WIN32
+  GTEST_SKIP() << "a FIFO and a file its owner may not read: Windows has neither; the other "
+                  "inputs were checked";
+#else
   // The train text is checked the same way.
   Result r = run(SCENGEN_EXE, "compile Prova_linea.txt Fifo_linea.txt --train T", tmp.path());
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "scengen: cannot read Fifo_linea.txt: not a regular file\n");
-  EXPECT_EQ(std::filesystem::file_size(tmp / "Huge_linea.txt"), 100u * 1000 * 1000);
+#endif
 }
 
 TEST(CompileCommand, NeverWritesOverAnInput) {
@@ -509,7 +529,8 @@ TEST(CompileCommand, NeverWritesOverAnInput) {
   write_file(tmp / "Prova_R1.dat", crlf(kTinyTrain));
   Result r = run(SCENGEN_EXE, "compile Prova_linea.txt Prova_R1.dat --train R1", tmp.path());
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "scengen: the output ./Prova_R1.dat would replace the input Prova_R1.dat\n");
+  EXPECT_EQ(r.err, "scengen: the output " + joined_name("./Prova_R1.dat") +
+                       " would replace the input Prova_R1.dat\n");
   EXPECT_EQ(read_file(tmp / "Prova_R1.dat"), crlf(kTinyTrain));
   EXPECT_EQ(list_dir(tmp.path()), (std::vector<std::string>{"Prova_R1.dat", "Prova_linea.txt"}));
 
@@ -519,8 +540,8 @@ TEST(CompileCommand, NeverWritesOverAnInput) {
   r = run(SCENGEN_EXE, "compile Prova_linea.txt Prova_linea-.txt", tmp.path());
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
-            "scengen: the train code 'linea' would give the cell file the line plan's name "
-            "./Prova_linea.dat: choose another with --train\n");
+            "scengen: the train code 'linea' would give the cell file the line plan's name " +
+                joined_name("./Prova_linea.dat") + ": choose another with --train\n");
   EXPECT_EQ(list_dir(tmp.path()),
             (std::vector<std::string>{"Prova_R1.dat", "Prova_linea-.txt", "Prova_linea.txt"}));
 }
@@ -633,6 +654,10 @@ TEST(CompileCommand, TheMisspeltExampleOfTheReadme) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, expected + "scengen: warnings treated as errors (--werror)\n");
 
+#ifdef _WIN32
+  GTEST_SKIP() << "the colours on a terminal need script(1), which Windows does not have; the "
+                  "files and the messages were checked";
+#endif
   // A terminal, through script(1): stderr and stdout both go to its log.
   const std::string command = std::string(SCENGEN_EXE) + " compile " + kTexts + " --out o";
   for (const bool colour : {true, false}) {

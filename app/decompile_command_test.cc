@@ -19,6 +19,7 @@ namespace scengen {
 namespace {
 
 using testing::crlf;
+using testing::joined_name;
 using testing::read_file;
 using testing::Result;
 using testing::run;
@@ -113,15 +114,16 @@ TEST(DecompileCommand, WhatStopsIt) {
       {"decompile empty --out back",
        "no compiled scenario in empty: expected NAME_CODE.sim and NAME_CODE.dat"},
       {"decompile cut --out back",
-       "cut/Prova_R1.sim: truncated item file: item 2 at byte 72 needs 4 bytes of text and 18 "
-       "after it, only 12 are left"},
+       joined_name("cut/Prova_R1.sim") +
+           ": truncated item file: item 2 at byte 72 needs 4 bytes of text and 18 "
+           "after it, only 12 are left"},
       {"decompile", "decompile needs the DIR that holds the compiled files (see scengen --help)"},
       {"decompile cut -o x",
        "option '-o' does not go with decompile (it is for: report, watch) (see scengen --help)"},
       // The author's texts in the working folder stay as they are.
-      {"decompile texts",
-       "the text ./Prova_linea.txt is there already, and decompile replaces no text: remove it "
-       "or give another --out"},
+      {"decompile texts", "the text " + joined_name("./Prova_linea.txt") +
+                              " is there already, and decompile replaces no text: remove it "
+                              "or give another --out"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

@@ -30,7 +30,9 @@ TEST(DumpCommand, FilesItCannotDecode) {
   write_file(tmp / "notes.sim", "Tolvo - Sarmaleonte\r\n");
   write_file(tmp / "text_linea.dat", "Tolvo - Sarmaleonte\r\n");
   std::filesystem::create_directory(tmp / "folder.dat");
+#ifndef _WIN32
   ASSERT_EQ(::mkfifo((tmp / "fifo.sim").c_str(), 0600), 0);  // reading must not wait for a writer
+#endif
   const struct {
     std::vector<std::string> options;
     std::string file;
@@ -42,7 +44,9 @@ TEST(DumpCommand, FilesItCannotDecode) {
        "NAME_CODE.sim (item file) or NAME_CODE.dat (cell file)"},
       {{}, "none.dat", "cannot read none.dat: No such file or directory"},
       {{}, "folder.dat", "cannot read folder.dat: Is a directory"},
+#ifndef _WIN32  // Windows has no FIFO in a folder
       {{}, "fifo.sim", "cannot read fifo.sim: not a regular file"},
+#endif
       {{}, "big.dat", "big.dat: too large for a cell file: 302116 bytes, at most 302115"},
       {{}, "big.sim", "big.sim: too large for an item file: 5704504 bytes, at most 5704503"},
       {{},

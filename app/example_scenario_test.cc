@@ -26,8 +26,8 @@ const std::filesystem::path kExamples = std::filesystem::path(SCENGEN_SOURCE_DIR
 TEST(ExampleScenario, CompilesCleanlyIntoTheCellsItDescribes) {
   TempDir tmp;
   const Result r = run(SCENGEN_EXE,
-                       "compile " + (kExamples / "Valdrena_linea.txt").string() + " " +
-                           (kExamples / "Valdrena_R2-.txt").string() + " --out .",
+                       "compile " + testing::quoted(kExamples / "Valdrena_linea.txt") + " " +
+                           testing::quoted(kExamples / "Valdrena_R2-.txt") + " --out .",
                        tmp.path());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");

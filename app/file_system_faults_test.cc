@@ -84,6 +84,7 @@ class FileSystemFaults : public ::testing::Test {
   // Each case stops with exit status 2 and its one line; its folder ends as
   // good/ was; and nothing is left half-written anywhere.
   void check(const std::vector<Case>& cases) {
+    std::vector<std::string> not_here;
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
       if (!c.folder.empty()) {
@@ -92,7 +93,18 @@ class FileSystemFaults : public ::testing::Test {
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::copy_symlinks);
       }
+#ifdef _WIN32
+      // No shell here: a case that is the program's own command line runs
+      // without one; those that need /proc or a file size limit are Linux's.
+      const std::string program = sh(kExe) + " ";
+      if (c.command.rfind(program, 0) != 0 || c.command.find("/proc/") != std::string::npos) {
+        not_here.push_back(c.what);
+        continue;
+      }
+      const Result r = run(kExe, c.command.substr(program.size()), tmp_.path());
+#else
       const Result r = run("sh", "-c " + sh(c.command), tmp_.path());
+#endif
       EXPECT_EQ(r.status, 2);
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(r.err, "scengen: " + c.error + "\n");
@@ -105,6 +117,11 @@ class FileSystemFaults : public ::testing::Test {
     }
     EXPECT_EQ(snapshot(tmp_ / "good"), good_);
     EXPECT_EQ(read_file(tmp_ / "plain"), "a file, not a folder");
+    if (!not_here.empty()) {
+      std::string names;
+      for (const std::string& what : not_here) names += (names.empty() ? "" : ", ") + what;
+      GTEST_SKIP() << "Windows has no /proc and no file size limit: not run: " << names;
+    }
   }
 
   TempDir tmp_;
@@ -114,8 +131,10 @@ class FileSystemFaults : public ::testing::Test {
 
 TEST_F(FileSystemFaults, EachStopsCleanlyAndLeavesTheEarlierFiles) {
   std::filesystem::create_directory(tmp_ / "src/folder_linea.txt");
+#ifndef _WIN32  // MinGW's library makes no symbolic links: there the files are just missing
   std::filesystem::create_symlink("gone", tmp_ / "src/vanished_linea.txt");
   std::filesystem::create_symlink("gone", tmp_ / "vanished.dat");
+#endif
   const std::string exe = sh(kExe);
   check({
       {"run into a file", exe + " --out plain", "", "cannot create folder plain: Not a directory"},
@@ -145,6 +164,9 @@ TEST_F(FileSystemFaults, EachStopsCleanlyAndLeavesTheEarlierFiles) {
 }
 
 TEST_F(FileSystemFaults, ReadOnlyMount) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a read-only bind mount needs unshare and mount, which Windows does not have";
+#endif
   if (!read_only_mounts_work(tmp_.path())) {
     GTEST_SKIP() << "no read-only bind mount here: unshare -m and mount need CAP_SYS_ADMIN";
   }

@@ -10,6 +10,23 @@ namespace {
 using testing::TempDir;
 using testing::write_file;
 
+#ifdef _WIN32
+
+// The Windows program has no helper programs: not even one beside it is
+// taken, and the one line says so.
+TEST(Helper, NoneOnWindows) {
+  const TempDir root;
+  std::filesystem::create_directories(root / "bin");
+  const std::filesystem::path bin = root / "bin";
+  write_file(bin / "scengen-watch", "");
+  write_file(bin / "scengen-watch.exe", "");
+  std::string err;
+  EXPECT_EQ(find_helper(bin, "scengen-watch", &err), std::nullopt);
+  EXPECT_EQ(err, "scengen-watch is not built for Windows");
+}
+
+#else
+
 // A helper beside the program (a build folder) comes first; else the one
 // in ../libexec/scengen (an install); else one line naming both places.
 TEST(Helper, FoundBesideTheProgramOrWhereItIsInstalled) {
@@ -29,6 +46,8 @@ TEST(Helper, FoundBesideTheProgramOrWhereItIsInstalled) {
   write_file(bin / "scengen-watch", "");
   EXPECT_EQ(find_helper(bin, "scengen-watch", &err), bin / "scengen-watch");
 }
+
+#endif
 
 }  // namespace
 }  // namespace scengen

@@ -20,6 +20,7 @@ namespace {
 
 using testing::check_page;
 using testing::crlf;
+using testing::joined_name;
 using testing::kTinyLine;
 using testing::kTinyTrain;
 using testing::Page;
@@ -242,6 +243,11 @@ TEST(ReportCommand, WhatItRefuses) {
   }
   compile_tiny(tmp, "mixed");
   ASSERT_EQ(scengen("--out carried", tmp.path()).status, 0);
+#ifdef _WIN32
+  // MinGW's copy_file takes two files of one drive for one file (Windows
+  // gives them no inode numbers) and will not overwrite: the old one goes.
+  std::filesystem::remove(tmp / "mixed/Prova_R1.dat");
+#endif
   std::filesystem::copy_file(tmp / ("carried/" + kCarried + ".dat"), tmp / "mixed/Prova_R1.dat",
                              std::filesystem::copy_options::overwrite_existing);
   compile_tiny(tmp, "cut");
@@ -249,6 +255,12 @@ TEST(ReportCommand, WhatItRefuses) {
   std::filesystem::create_directory(tmp / "empty");
   write_file(tmp / "a_file", "");
 
+#ifdef _WIN32
+  // Windows says of a path through a file that it is not found.
+  const std::string through_a_file = "No such file or directory";
+#else
+  const std::string through_a_file = "Not a directory";
+#endif
   const struct {
     std::string args;
     std::string error;
@@ -268,16 +280,17 @@ TEST(ReportCommand, WhatItRefuses) {
       {"report renamed",
        "cannot tell the scenario name from the train code in Altro_X_R1.sim, which holds the "
        "names 'Prova' and 'R1': give --scenario or --train"},
-      {"report mixed",
-       "mixed/Prova_R1.sim and mixed/Prova_R1.dat: the cell file has 2061 cells, and a route of "
-       "3000 m has 201: the two files are not of one compile"},
-      {"report cut",
-       "cut/Prova_R1.sim: truncated item file: item 2 at byte 72 needs 4 bytes of text and 18 "
-       "after it, only 12 are left"},
+      {"report mixed", joined_name("mixed/Prova_R1.sim and mixed/Prova_R1.dat") +
+                           ": the cell file has 2061 cells, and a route of "
+                           "3000 m has 201: the two files are not of one compile"},
+      {"report cut", joined_name("cut/Prova_R1.sim") +
+                         ": truncated item file: item 2 at byte 72 needs 4 bytes of text and 18 "
+                         "after it, only 12 are left"},
       {"report two --train R1 -o two/Prova_R1.dat",
-       "the report two/Prova_R1.dat would replace the compiled file two/Prova_R1.dat"},
+       "the report two/Prova_R1.dat would replace the compiled file " +
+           joined_name("two/Prova_R1.dat")},
       {"report two --train R1 -o a_file/page.html",
-       "cannot write a_file/page.html: Not a directory"},
+       "cannot write a_file/page.html: " + through_a_file},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -304,6 +317,9 @@ TEST(ReportCommand, WhatItRefuses) {
 // with nothing in its console, and the screenshot shows a drawing. The
 // setup script's test set installs Chromium, so a missing browser fails.
 TEST(ReportInBrowser, ChromiumRendersTheCarriedReport) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs Chromium, which the Windows build does not run";
+#endif
   const char* browser = "/usr/bin/chromium";
   ASSERT_TRUE(std::filesystem::exists(browser)) << browser << " is missing: run ./setup tests";
   TempDir tmp;

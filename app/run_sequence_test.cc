@@ -15,6 +15,7 @@
 namespace scengen {
 namespace {
 
+using testing::joined_name;
 using testing::list_dir;
 using testing::read_file;
 using testing::Result;
@@ -119,14 +120,19 @@ TEST(Run, ReplacesFilesOfAnEarlierRunWhole) {
 
 TEST(Run, WithoutArgumentsTheCompleteRunBesideTheProgram) {
   TempDir bin, cwd;
-  std::filesystem::copy_file(SCENGEN_EXE, bin / "scengen");
-  Result r = run(bin / "scengen", "", cwd.path());
+#ifdef _WIN32
+  const std::string program = "scengen.exe";
+#else
+  const std::string program = "scengen";
+#endif
+  std::filesystem::copy_file(SCENGEN_EXE, bin / program);
+  Result r = run(bin / program, "", cwd.path());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(list_dir(cwd.path()).empty());
   std::vector<std::string> names = kRunNames;
-  names.push_back("scengen");  // listed in byte order: capitals first
+  names.push_back(program);  // listed in byte order: capitals first
   EXPECT_EQ(list_dir(bin.path()), names);
   expect_a_complete_run(bin.path());
 }
@@ -146,11 +152,13 @@ TEST(Run, StopsWithExitStatus2) {
       {"build", "scengen: unknown subcommand 'build' (see scengen --help)\n"},
       {"texts --out plain/sub", "scengen: cannot create folder plain/sub: Not a directory\n"},
       // The third text cannot replace a folder of its name: the run stops there.
-      {"texts --out blocked",
-       "scengen: cannot write blocked/Tolvo_Sarmaleonte_R31474_note.txt: Is a directory\n"},
+      {"texts --out blocked", "scengen: cannot write " +
+                                  joined_name("blocked/Tolvo_Sarmaleonte_R31474_note.txt") +
+                                  ": Is a directory\n"},
       // The cell file cannot replace a folder: the run stops after the other two.
-      {"--out dat_blocked",
-       "scengen: cannot write dat_blocked/Tolvo_Sarmaleonte_R31474.dat: Is a directory\n"},
+      {"--out dat_blocked", "scengen: cannot write " +
+                                joined_name("dat_blocked/Tolvo_Sarmaleonte_R31474.dat") +
+                                ": Is a directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
@@ -178,6 +186,23 @@ TEST(Run, HelpAndVersionGoToStdout) {
   EXPECT_EQ(version.out.rfind("scengen ", 0), 0u);
   EXPECT_TRUE(list_dir(tmp.path()).empty());
 }
+
+#ifdef _WIN32
+// The page server and the GPX reader are not built for Windows: `watch` and
+// `import` say so in one line, and write nothing.
+TEST(Run, WatchAndImportAreNotOnWindows) {
+  TempDir tmp;
+  for (const std::string command : {"watch A_linea.txt A_R1-.txt", "import A.gpx"}) {
+    SCOPED_TRACE(command);
+    const Result r = run(SCENGEN_EXE, command, tmp.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "scengen: `scengen " + command.substr(0, command.find(' ')) +
+                         "` is not available on Windows yet\n");
+  }
+  EXPECT_TRUE(list_dir(tmp.path()).empty());
+}
+#endif
 
 }  // namespace
 }  // namespace scengen

@@ -54,6 +54,9 @@ vim.cmd('qa!')
 )lua";
 
 TEST(NeovimClient, TypingAMisspeltKeywordUnderlinesItWithItsSuggestion) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs Neovim, which the Windows build does not run";
+#endif
   const testing::Result which = testing::run("/bin/sh", "-c 'command -v nvim'", ".");
   ASSERT_EQ(which.status, 0) << "no nvim: ./setup tests installs Debian's neovim";
   TempDir dir;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compiler/path_text.h"
 #include "test/temp_dir.h"
 
 namespace scengen {
@@ -66,13 +67,13 @@ TEST(Pairing, TextsWithoutAPartner) {
 
 TEST(Documents, UrisPathsAndWhatIsServed) {
   EXPECT_EQ(path_of_uri("file:///tmp/a%20b/Citt%C3%A0_linea.txt"),
-            std::filesystem::path("/tmp/a b/Citt\xC3\xA0_linea.txt"));
+            path_of("/tmp/a b/Citt\xC3\xA0_linea.txt"));
   EXPECT_EQ(path_of_uri("file://localhost/x"), std::filesystem::path("/x"));
   EXPECT_EQ(path_of_uri("file://server/x"), std::nullopt);
   EXPECT_EQ(path_of_uri("file:///a%2"), std::nullopt);
   EXPECT_EQ(path_of_uri("file:///a%00b"), std::nullopt);
   EXPECT_EQ(path_of_uri("untitled:1"), std::nullopt);
-  EXPECT_EQ(uri_of_path("/tmp/a b/Citt\xC3\xA0_linea.txt"),
+  EXPECT_EQ(uri_of_path(path_of("/tmp/a b/Citt\xC3\xA0_linea.txt")),
             "file:///tmp/a%20b/Citt%C3%A0_linea.txt");
 
   EXPECT_EQ(served_kind("file:///t/A_linea.txt", "plaintext"), TextKind::kLine);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "test/lsp_session.h"
 #include "test/temp_dir.h"
 
 namespace scengen {
@@ -78,8 +79,8 @@ TEST(LspServer, ANewerChangeDropsWhatAnOlderCompileWouldPublish) {
 // The two texts of one pair, both changed, compile once.
 TEST(LspServer, APairChangedOnBothSidesCompilesOnce) {
   testing::TempDir dir;
-  const std::string line = "file://" + (dir / "Valdo_linea.txt").string();
-  const std::string train = "file://" + (dir / "Valdo_R7-.txt").string();
+  const std::string line = testing::file_uri(dir / "Valdo_linea.txt");
+  const std::string train = testing::file_uri(dir / "Valdo_R7-.txt");
   const Clock::time_point t0{};
   Server s = initialized(t0);
   s.handle(message(open_message(line, 1)), t0);

@@ -35,6 +35,9 @@ void follow_and_draw(TrackPlan& plan, PlanStream& stream, int64_t last_metre, in
 }
 
 TEST(PlanStream, APlanDrawnInFullIsItsFileRenamedIntoPlace) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the plan is not streamed on Windows: it is written after the compile";
+#endif
   const TempDir dir;
   const std::filesystem::path target = dir / "Prova_linea.dat";
   PlanStream stream(target);
@@ -61,6 +64,9 @@ TEST(PlanStream, ASmallPlanIsNotFollowed) {
 // Cut short, made anew halfway, or let go of: nothing is renamed and no
 // temporary file stays; the caller writes the file itself.
 TEST(PlanStream, WhatIsNotDrawnInFullLeavesNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the plan is not streamed on Windows: it is written after the compile";
+#endif
   const TempDir dir;
   const std::filesystem::path target = dir / "Prova_linea.dat";
   {

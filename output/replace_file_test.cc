@@ -1,9 +1,11 @@
 #include "output/replace_file.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <optional>
 #include <string>
@@ -46,7 +48,13 @@ TEST(ReplaceFile, FolderThatIsAFileFailsWithTheReason) {
   write_file(dir / "plain", "not a folder");
   std::string err;
   EXPECT_FALSE(replace_file(dir / "plain" / "out.dat", "data", &err));
-  EXPECT_EQ(err, "cannot write " + (dir / "plain" / "out.dat").string() + ": Not a directory");
+#ifdef _WIN32
+  // Windows says of a path through a file that it is not found.
+  const std::string reason = "No such file or directory";
+#else
+  const std::string reason = "Not a directory";
+#endif
+  EXPECT_EQ(err, "cannot write " + (dir / "plain" / "out.dat").string() + ": " + reason);
   EXPECT_EQ(read_file(dir / "plain"), "not a folder");
 }
 
@@ -95,6 +103,15 @@ TEST(ReplaceFile, AProducerThatFailsLeavesTheOldFile) {
   EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"out.dat"});
 }
 
+#ifdef _WIN32
+
+TEST(ReplaceFile, UnwritableFolderLeavesTheOldFileInPlace) {
+  GTEST_SKIP() << "a folder without write permission: Windows has no such mode (its read-only "
+                  "attribute does not stop a file's creation in a folder)";
+}
+
+#else
+
 // replace_file's error, or "" when it succeeded. Root ignores folder
 // permissions, so as root it runs in a child process that has first given
 // up its rights for those of an unprivileged user.
@@ -135,6 +152,8 @@ TEST(ReplaceFile, UnwritableFolderLeavesTheOldFileInPlace) {
   EXPECT_EQ(read_file(dir / "out.dat"), "good old data");
   EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"out.dat"});
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace scengen

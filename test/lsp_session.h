@@ -44,15 +44,23 @@ class LspSession {
   // Closes the server's input.
   void close_input();
   // The exit status once the server ends; -1 when it was ended by a signal
-  // or is still running after `timeout` (then it is killed).
+  // (on Windows, by an exception) or is still running after `timeout` (then
+  // it is killed).
   int wait_exit(Ms timeout = Ms(10000));
 
  private:
   std::optional<Json> take(const std::function<bool(const Json&)>& wanted, Ms timeout);
 
+#ifdef _WIN32
+  // HANDLEs: the process and the parent's ends of its pipes.
+  void* process_ = nullptr;
+  void* to_server_ = nullptr;
+  void* from_server_ = nullptr;
+#else
   int pid_ = -1;
   int to_server_ = -1;
   int from_server_ = -1;
+#endif
   std::string buffer_;
   std::deque<Json> kept_;
 };

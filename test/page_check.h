@@ -1,8 +1,9 @@
 #pragma once
 
-// Checks on a report page, read as XML (the page is well-formed XHTML):
-// whether it parses, whether every drawn coordinate of each SVG element
-// stays within that element's view box, and what its tables hold.
+// Checks on a report page, read as XML (the page is well-formed XHTML) by
+// libxml2, or on Windows by MSXML: whether it parses, whether every drawn
+// coordinate of each SVG element stays within that element's view box, and
+// what its tables hold.
 
 #include <map>
 #include <string>
@@ -30,7 +31,8 @@ struct Page {
 
 Page check_page(const std::string& html);
 
-// Decodes a PNG file into 8-bit RGB rows; false when it is not one.
+// Decodes a PNG file into 8-bit RGB rows; false when it is not one. Not on
+// Windows, whose build has no libpng: there it throws.
 struct Image {
   int width = 0;
   int height = 0;

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "compiler/path_text.h"
+
 namespace scengen::testing {
 
 TempDir::TempDir() {
@@ -33,6 +35,10 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+std::filesystem::path TempDir::operator/(const std::string& name) const {
+  return path_ / path_of(name);
+}
+
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -46,7 +52,7 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
 std::vector<std::string> list_dir(const std::filesystem::path& dir) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.push_back(entry.path().filename().string());
+    names.push_back(utf8_of(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -29,3 +29,5 @@ set(CPACK_SYSTEM_NAME windows-x86_64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+include(${CMAKE_CURRENT_LIST_DIR}/tests.cmake)
