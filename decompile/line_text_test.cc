@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "decompile/text_rows.h"
 #include "scenario/line_text.h"
 #include "scenario/train_text.h"
+#include "test/compile_inputs.h"
 #include "test/compiled_scenario_of.h"
 #include "test/generated_texts.h"
 #include "test/tiny_scenario.h"
@@ -118,28 +117,11 @@ TEST(DecompileLineText, LongestLineRoundTrips) {
 // for no plan) whose compile records no error.
 TEST(DecompileLineText, FuzzSeedsRoundTrip) {
   int clean = 0;
-  for (const char* folder : {"corpus/compile", "regressions/compile"}) {
-    const std::filesystem::path dir = std::filesystem::path(SCENGEN_SOURCE_DIR) / "fuzz" / folder;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-      SCOPED_TRACE(entry.path().string());
-      std::ifstream in(entry.path(), std::ios::binary);
-      const std::string input((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-      const size_t first = input.find('\0');
-      if (first == std::string::npos) continue;
-      const size_t second = input.find('\0', first + 1);
-      const std::string line = input.substr(0, first);
-      const std::string train = input.substr(
-          first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-      const int flags = second == std::string::npos || second + 1 >= input.size()
-                            ? 0
-                            : static_cast<unsigned char>(input[second + 1]);
-      if (flags & 2) continue;  // no line text
-      const bool plan = (flags & 1) == 0;
-      if (!compile_in_memory(line, train, plan).clean) continue;
-      ++clean;
-      expect_round_trip(line, train, plan);
-    }
+  for (const testing::CompileInput& in : testing::compile_seeds_and_regressions()) {
+    SCOPED_TRACE(in.name);
+    if (!compile_in_memory(in.line_text, in.train_text, in.plan).clean) continue;
+    ++clean;
+    expect_round_trip(in.line_text, in.train_text, in.plan);
   }
   EXPECT_GE(clean, 3);  // the carried scenario with and without its plan, the tiny one
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/max_line.h"
+#include "test/compile_inputs.h"
 #include "test/run_program.h"
 #include "test/temp_dir.h"
 
@@ -71,36 +72,18 @@ TEST_F(WindowsBytes, TheCarriedRun) {
   EXPECT_EQ(expect_same_files("--out OUT", std::filesystem::current_path()), 6u);
 }
 
-// Each input holds LINE \0 TRAIN [\0 FLAGS]; bit 0 of FLAGS compiles without
-// the plan. Inputs without a train text or without a line text are left
-// out: the command line needs both files.
 TEST_F(WindowsBytes, EveryCompileSeedAndRegression) {
-  int compared = 0;
-  for (const char* folder : {"fuzz/corpus/compile", "fuzz/regressions/compile"}) {
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(SCENGEN_SOURCE_DIR) / folder)) {
-      const std::string input = read_file(entry.path());
-      const size_t first = input.find('\0');
-      if (first == std::string::npos) continue;
-      const size_t second = input.find('\0', first + 1);
-      const std::string line = input.substr(0, first);
-      const std::string train = input.substr(
-          first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-      const int flags = second == std::string::npos || second + 1 >= input.size()
-                            ? 0
-                            : static_cast<unsigned char>(input[second + 1]);
-      if ((flags & 2) != 0) continue;
-      SCOPED_TRACE(entry.path().filename().string());
-      TempDir texts;
-      write_file(texts / "Fuzz_linea.txt", line);
-      write_file(texts / "Fuzz_T-.txt", train);
-      expect_same_files(std::string("compile Fuzz_linea.txt Fuzz_T-.txt --out OUT") +
-                            ((flags & 1) != 0 ? " --no-plan" : ""),
-                        texts.path());
-      ++compared;
-    }
+  const std::vector<CompileInput> inputs = compile_seeds_and_regressions();
+  for (const CompileInput& in : inputs) {
+    SCOPED_TRACE(in.name);
+    TempDir texts;
+    write_file(texts / "Fuzz_linea.txt", in.line_text);
+    write_file(texts / "Fuzz_T-.txt", in.train_text);
+    expect_same_files(
+        std::string("compile Fuzz_linea.txt Fuzz_T-.txt --out OUT") + (in.plan ? "" : " --no-plan"),
+        texts.path());
   }
-  EXPECT_GE(compared, 40);
+  EXPECT_GE(inputs.size(), 40u);
 }
 
 TEST_F(WindowsBytes, TheLongestLine) {
