@@ -16,7 +16,8 @@
 #     MinGW has no libxml2 here; its read_png, for the Chromium test only,
 #     has no libpng and throws.
 #   test/plan_track.cc draws tracks for the import room's tests only.
-#   test/windows_window_test.cc, test/windows_bytes_test.cc and
+#   test/windows_window_test.cc, test/windows_bytes_test.cc,
+#     test/windows_zip_test.cc and
 #     test/xwd_image.cc drive the Windows programs from the Linux
 #     suite.
 #   bench/compile_bench.cc needs Google Benchmark; the benchmark's maximum
