@@ -17,6 +17,7 @@
 #     has no libpng and throws.
 #   test/plan_track.cc draws tracks for the import room's tests only.
 #   test/windows_window_test.cc, test/windows_bytes_test.cc,
+#     test/windows_console_test.cc,
 #     test/windows_zip_test.cc and
 #     test/xwd_image.cc drive the Windows programs from the Linux
 #     suite.
