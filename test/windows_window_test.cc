@@ -413,6 +413,8 @@ class WindowsWaitWindow : public ::testing::Test {
     }
   }
 
+  static void expect_a_message_box(Process& program);
+
   inline static std::string skip_;
   inline static std::unique_ptr<WineDesktop> desktop_;
 };
@@ -484,10 +486,9 @@ TEST_F(WindowsWaitWindow, ShowsTheLabelInItsClientArea) {
   }
 }
 
-TEST_F(WindowsWaitWindow, ShowsAFatalCheckInAMessageBox) {
-  TempDir run_dir;
-  const std::unique_ptr<Process> program = start_in(run_dir, {"SCENGEN_TEST_ERRORE=1251"});
-  ASSERT_TRUE(program->started());
+// The program, stopped by what it has to say, shows a message box over the
+// wait window, waits for it, and ends with status 2 once Return closes it.
+void WindowsWaitWindow::expect_a_message_box(Process& program) {
   // The box comes over the wait window, both titled scengen; the box is
   // the one that is not the wait window's client area.
   const std::vector<std::string> ids = find_windows(2, 30s);
@@ -507,9 +508,29 @@ TEST_F(WindowsWaitWindow, ShowsAFatalCheckInAMessageBox) {
   ASSERT_FALSE(box.empty());
 
   // The box is modal: the program waits for it.
-  EXPECT_EQ(program->wait(500ms), std::nullopt);
+  EXPECT_EQ(program.wait(500ms), std::nullopt);
   EXPECT_EQ(desktop_->run({"xdotool", "key", "--window", box, "Return"}, 10s).status, 0);
-  EXPECT_EQ(program->wait(60s), 2);
+  EXPECT_EQ(program.wait(60s), 2);
+}
+
+TEST_F(WindowsWaitWindow, ShowsAFatalCheckInAMessageBox) {
+  TempDir run_dir;
+  const std::unique_ptr<Process> program = start_in(run_dir, {"SCENGEN_TEST_ERRORE=1251"});
+  ASSERT_TRUE(program->started());
+  expect_a_message_box(*program);
+}
+
+// A double-clicked run has no console to say why it stopped: a text that
+// cannot be written (a folder has its name) is told in the box too, and
+// the texts after it are not written.
+TEST_F(WindowsWaitWindow, ShowsWhyARunStoppedInAMessageBox) {
+  TempDir run_dir;
+  std::filesystem::create_directory(run_dir / "Tolvo_Sarmaleonte_R31474_note.txt");
+  const std::unique_ptr<Process> program = start_in(run_dir, {});
+  ASSERT_TRUE(program->started());
+  expect_a_message_box(*program);
+  EXPECT_FALSE(std::filesystem::exists(run_dir / "Tolvo_Sarmaleonte_R31474_scheda_treno.txt"));
+  EXPECT_FALSE(std::filesystem::exists(run_dir / "Tolvo_Sarmaleonte_R31474.dat"));
 }
 
 }  // namespace
