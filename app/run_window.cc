@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <charconv>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include <string_view>
 
 #include "app/console.h"
+#include "compiler/path_text.h"
 
 namespace scengen {
 namespace {
@@ -39,17 +39,6 @@ constexpr wchar_t kLabelFont[] = L"MS Sans Serif";
 
 // Twips to pixels at `dpi`, rounded to the nearest (MulDiv rounds).
 int pixels(int twips, int dpi) { return MulDiv(twips, dpi, 1440); }
-
-// UTF-8 to UTF-16; a malformed sequence becomes U+FFFD.
-std::wstring wide(std::string_view utf8) {
-  if (utf8.empty() || utf8.size() > static_cast<std::size_t>(INT_MAX)) return std::wstring();
-  const int length = static_cast<int>(utf8.size());
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
-  if (n <= 0) return std::wstring();
-  std::wstring text(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, text.data(), n);
-  return text;
-}
 
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   // The window goes when the run ends; the run cannot be stopped from it.
@@ -133,7 +122,7 @@ std::unique_ptr<WaitWindow> WaitWindow::show() {
   const HFONT font = CreateFontW(-MulDiv(kLabelPoints, dpi_y, 72), 0, 0, 0, FW_BOLD, FALSE, FALSE,
                                  FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kLabelFont);
-  const std::wstring caption = wide(kWaitLabel);
+  const std::wstring caption = utf16_of(kWaitLabel);
   const HWND label =
       CreateWindowExW(0, L"STATIC", caption.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
                       pixels(kLabelLeftTwips, dpi_x), pixels(kLabelTopTwips, dpi_y),
@@ -162,7 +151,8 @@ WaitWindow::~WaitWindow() {
 void show_message_box(const std::string& message_utf8) {
   // No owner window: MB_TASKMODAL disables the thread's windows (the wait
   // window) while the box is up.
-  MessageBoxW(nullptr, wide(message_utf8).c_str(), kTitle, MB_OK | MB_TASKMODAL | MB_SETFOREGROUND);
+  MessageBoxW(nullptr, utf16_of(message_utf8).c_str(), kTitle,
+              MB_OK | MB_TASKMODAL | MB_SETFOREGROUND);
 }
 
 bool started_without_console() {

@@ -16,13 +16,17 @@ namespace scengen {
 // Through the system's converters rather than the library's: a byte that is
 // no UTF-8, or half a surrogate pair in a name on the disk, becomes U+FFFD
 // where the library would throw.
-std::filesystem::path path_of(std::string_view utf8) {
+std::wstring utf16_of(std::string_view utf8) {
   if (utf8.empty() || utf8.size() > INT_MAX) return {};
   const int size = static_cast<int>(utf8.size());
   const int wide_size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
   std::wstring wide(static_cast<size_t>(wide_size), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), wide_size);
-  return std::filesystem::path(std::move(wide));
+  return wide;
+}
+
+std::filesystem::path path_of(std::string_view utf8) {
+  return std::filesystem::path(utf16_of(utf8));
 }
 
 std::string utf8_of(const std::filesystem::path& path) {

@@ -26,4 +26,10 @@ std::string utf8_of(const std::filesystem::path& path);
 // std::fopen of `path` by its own spelling; `mode` as fopen's.
 std::FILE* open_file(const std::filesystem::path& path, const char* mode);
 
+#ifdef _WIN32
+// UTF-8 text as the Windows API's wide functions take it; a byte that is
+// no UTF-8 becomes U+FFFD.
+std::wstring utf16_of(std::string_view utf8);
+#endif
+
 }  // namespace scengen
