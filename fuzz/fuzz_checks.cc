@@ -3,6 +3,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -22,6 +23,8 @@
 #include "output/error_report.h"
 #include "output/item_file.h"
 #include "output/line_plan_file.h"
+#include "watch/http_request.h"
+#include "watch/page_requests.h"
 
 namespace scengen::fuzz {
 namespace {
@@ -389,6 +392,54 @@ std::string check_lsp(std::string_view input) {
   }
   if (answers != requests) {
     return std::to_string(requests) + " requests got " + std::to_string(answers) + " answers";
+  }
+  return "";
+}
+
+std::string check_http_head(std::string_view input) {
+  // The prefix at which the head first had a status.
+  size_t decided = input.size() + 1;
+  HeadRead first;
+  for (size_t n = 0; n <= input.size(); ++n) {
+    HeadRead read = read_head(input.substr(0, n));
+    if (decided <= input.size()) {
+      if (read.status != first.status || read.request.target != first.request.target ||
+          read.request.fields != first.request.fields) {
+        return "bytes after a head read change what was read";
+      }
+    } else if (read.status != 0) {
+      decided = n;
+      first = std::move(read);
+    }
+    // Each longer prefix costs a read of the whole: past the limits every
+    // head has its status, so there is no need to go on.
+    if (n > kLongestHead + 2 && decided > input.size())
+      return "a head past the limits is not refused";
+    if (decided <= input.size() && n > decided + 64) break;
+  }
+  if (decided > input.size()) return "";
+  const std::set<int> statuses = {200, 400, 414, 505};
+  if (!statuses.count(first.status)) return "a head read with a status it never gives";
+  if (first.status != 200) return "";
+  const HttpRequest& r = first.request;
+  if (r.method.empty() || r.target.empty() || r.target[0] != '/')
+    return "a request without a method or a path";
+  if (r.version != "HTTP/1.0" && r.version != "HTTP/1.1") return "a version it does not speak";
+  for (const auto& [name, value] : r.fields) {
+    if (name.empty()) return "a field without a name";
+    for (const char c : name) {
+      if (c >= 'A' && c <= 'Z') return "a field name not in lower case";
+    }
+    for (const char c : value) {
+      if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) {
+        return "a field value with a control byte";
+      }
+    }
+  }
+  const PageRequest asked = page_request(r, 8000);
+  const std::set<int> refusals = {400, 403, 404, 421};
+  if ((asked.kind == PageRequest::Kind::kRefused) != (refusals.count(asked.status) == 1)) {
+    return "a request neither answered nor refused with a status of the rules";
   }
   return "";
 }

@@ -53,4 +53,12 @@ std::string check_dump(std::string_view input);
 // answer, and every published range lies on one line, start before end.
 std::string check_lsp(std::string_view input);
 
+// The watch's page server on the first bytes a client sends: the head is
+// read as they come, one byte more at a time. Once it has a status, more
+// bytes change nothing; a head it reads has a method, a path, HTTP/1.0 or
+// 1.1 and fields whose names are lower case and whose values hold no
+// control byte; and the rules give every request the page, the events or
+// one of their refusals.
+std::string check_http_head(std::string_view input);
+
 }  // namespace scengen::fuzz

@@ -72,6 +72,11 @@ TEST(FuzzCorpus, EveryInputKeepsTheInvariants) {
     EXPECT_EQ(check_lsp(read_file(path)), "");
     ++inputs;
   }
+  for (const auto& path : files_in("corpus/http_head")) {
+    SCOPED_TRACE(path.string());
+    EXPECT_EQ(check_http_head(read_file(path)), "");
+    ++inputs;
+  }
   EXPECT_GE(inputs, 10u);
 }
 
@@ -96,6 +101,8 @@ TEST(FuzzRegressions, EveryInputThatOnceBrokeATargetKeepsTheInvariants) {
         EXPECT_EQ(check_dump(input), "");
       } else if (name == "lsp") {
         EXPECT_EQ(check_lsp(input), "");
+      } else if (name == "http_head") {
+        EXPECT_EQ(check_http_head(input), "");
       } else {
         ADD_FAILURE() << "no fuzz target is called " << name;
       }
