@@ -123,7 +123,7 @@ class WatchLoop {
                                   ? "a final check stopped the compile: no data file was written"
                               : !stop.empty() ? stop
                                               : "the compile wrote no data file to draw";
-      page = html_diagnostics_page(names_.scenario_name + " " + names_.train_code, watched, why);
+      page = html_diagnostics_page(title(), watched, why);
       std::string err;
       if (!replace_file(page_, page, &err) && fault.empty()) fault = err;
     }
@@ -144,7 +144,27 @@ class WatchLoop {
     console_.report(watched.status);
   }
 
+  // A text that is gone, said once on the console and as the page, which
+  // would otherwise go on showing a compile of what is no longer there.
+  // The compile after the text comes back replaces the page.
+  void say_gone(const std::string& text) {
+    const std::string line = "scengen: " + text + " is gone; waiting for it to come back";
+    WatchedPage watched;
+    watched.live = server_ != nullptr;
+    watched.status = line;
+    std::string page = html_diagnostics_page(title(), watched, text + " is gone");
+    std::string fault;
+    const bool written = replace_file(page_, page, &fault);
+    // Published before the line is printed, as a compile's page is before
+    // its status line: whoever reads the line finds the page served.
+    if (server_) server_->publish(std::move(page));
+    console_.report(line);
+    if (!written) console_.report("scengen: " + fault);
+  }
+
  private:
+  std::string title() const { return names_.scenario_name + " " + names_.train_code; }
+
   const CommandLine& cl_;
   const ScenarioNames& names_;
   Console& console_;
@@ -153,18 +173,13 @@ class WatchLoop {
   std::string url_;
 };
 
-// Whether both texts are there; the first one gone is said once.
-bool texts_present(const CommandLine& cl, Console& console, bool* said) {
+// The first text that is not there; empty when both are.
+std::string missing_text(const CommandLine& cl) {
   for (const std::string& text : cl.inputs) {
     std::error_code ec;
-    if (!std::filesystem::exists(text, ec)) {
-      if (!*said) console.report("scengen: " + text + " is gone; waiting for it to come back");
-      *said = true;
-      return false;
-    }
+    if (!std::filesystem::exists(text, ec)) return text;
   }
-  *said = false;
-  return true;
+  return "";
 }
 
 }  // namespace
@@ -237,7 +252,15 @@ ExitStatus watch_command(const CommandLine& cl, std::string* err) {
       if (!watch->read_events(&touched, err)) return ExitStatus::kStopped;
       if (touched) burst.note(Clock::now());
     }
-    if (burst.take(Clock::now()) && texts_present(cl, console, &said_gone)) loop.compile_once();
+    if (!burst.take(Clock::now())) continue;
+    const std::string missing = missing_text(cl);
+    if (missing.empty()) {
+      said_gone = false;
+      loop.compile_once();
+    } else if (!said_gone) {
+      said_gone = true;
+      loop.say_gone(missing);
+    }
   }
   if (server) server->stop();
   return ExitStatus::kOk;
