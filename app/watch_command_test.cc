@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "test/parse_texts.h"
+#include "test/raw_http.h"
 #include "test/run_program.h"
 #include "test/temp_dir.h"
 #include "test/tiny_scenario.h"
@@ -35,6 +36,7 @@ using testing::kPatience;
 using testing::kTinyLine;
 using testing::kTinyTrain;
 using testing::list_dir;
+using testing::RawConnection;
 using testing::read_file;
 using testing::TempDir;
 using testing::Watcher;
@@ -170,27 +172,114 @@ TEST(Watch, ABurstOfSavesGivesOneCompile) {
 }
 
 // An editor that deletes the text and writes it anew: the watch waits for
-// it and compiles what comes back.
+// it, saying so on stderr and as the page, on disk and as served, and
+// compiles what comes back onto the page.
 TEST(Watch, ATextDeletedAndCreatedAnewIsWaitedFor) {
   TempDir tmp;
   write_texts(tmp);
-  Watcher w(tmp.path(), {"Prova_linea.txt", "Prova_R1-.txt", "--no-serve"});
+  Watcher w(tmp.path(), {"Prova_linea.txt", "Prova_R1-.txt"});
   ASSERT_TRUE(w.wait_for_compiles(1)) << w.err();
+  httplib::Client client("127.0.0.1", w.port());
+  client.set_read_timeout(60, 0);
+  const std::string gone = "scengen: Prova_linea.txt is gone; waiting for it to come back";
   std::filesystem::remove(tmp / "Prova_linea.txt");
   ASSERT_TRUE(w.wait_until([&] { return w.err().find("is gone") != std::string::npos; }))
       << w.err();
+  const std::string gone_page = read_file(tmp / "Prova_R1.html");
+  EXPECT_NE(
+      gone_page.find("<section id=\"diagnostics\"><h2>Diagnostics</h2><p class=\"status\">" + gone +
+                     "</p></section><p class=\"note\">Nothing to draw: "
+                     "Prova_linea.txt is gone.</p>"),
+      std::string::npos)
+      << gone_page;
+  const auto served_gone = client.Get("/");
+  ASSERT_TRUE(served_gone);
+  EXPECT_EQ(served_gone->body, gone_page);
+
   write_file(tmp / "Prova_linea.txt", crlf(longer_misspelt_line()));
   ASSERT_TRUE(w.wait_for_compiles(2)) << w.err();
+  const std::string back = read_file(tmp / "Prova_R1.html");
+  EXPECT_NE(back.find("parola-sconosciuta"), std::string::npos);
+  EXPECT_NE(back.find("0 errori, 1 avviso"), std::string::npos);
+  EXPECT_EQ(back.find("is gone"), std::string::npos);
+  const auto served_back = client.Get("/");
+  ASSERT_TRUE(served_back);
+  EXPECT_EQ(served_back->body, back);
   EXPECT_EQ(w.end_with(SIGINT), 0);
   EXPECT_EQ(without_times(w.err()),
-            std::string("compilato in N ms: 0 errori, 0 avvisi\n") +
-                "scengen: Prova_linea.txt is gone; waiting for it to come back\n" + kMisspelt +
-                "compilato in N ms: 0 errori, 1 avviso\n");
-  EXPECT_NE(read_file(tmp / "Prova_R1.html").find("parola-sconosciuta"), std::string::npos);
+            "scengen: serving the page at http://127.0.0.1:" + std::to_string(w.port()) +
+                "/ (Ctrl-C ends)\n" + "compilato in N ms: 0 errori, 0 avvisi\n" + gone + "\n" +
+                kMisspelt + "compilato in N ms: 0 errori, 1 avviso\n");
 }
 
-// SIGINT and SIGTERM end the watch with status 0 and leave the folder with
-// the texts, the compiled files and the page only.
+// A text given through a symbolic link, or a chain of them, into other
+// folders: a save in place through the link writes the file at the chain's
+// end, and is seen there. A new file renamed over the link is seen where
+// the link was.
+TEST(Watch, ATextSavedThroughALinkIsSeenWhereItLives) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link, its target
+  };
+  const Case cases[] = {
+      {"one link", {{"work/Prova_linea.txt", "../texts/linea.txt"}}},
+      {"a chain",
+       {{"work/Prova_linea.txt", "../hops/linea.txt"}, {"hops/linea.txt", "../texts/linea.txt"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tmp;
+    for (const char* folder : {"work", "hops", "texts"}) {
+      std::filesystem::create_directory(tmp / folder);
+    }
+    write_file(tmp / "texts/linea.txt", crlf(kTinyLine));
+    write_file(tmp / "work/Prova_R1-.txt", crlf(kTinyTrain));
+    for (const auto& [link, target] : c.links) {
+      std::filesystem::create_symlink(target, tmp / link);
+    }
+    Watcher w(tmp / "work", {"Prova_linea.txt", "Prova_R1-.txt", "--no-serve"});
+    ASSERT_TRUE(w.wait_for_compiles(1)) << w.err();
+    write_file(tmp / "work/Prova_linea.txt", crlf(longer_misspelt_line()));
+    ASSERT_TRUE(w.wait_for_compiles(2)) << w.err();
+    EXPECT_TRUE(std::filesystem::is_symlink(tmp / "work/Prova_linea.txt"));
+    write_file(tmp / "work/new.txt", crlf(kTinyLine));
+    std::filesystem::rename(tmp / "work/new.txt", tmp / "work/Prova_linea.txt");
+    ASSERT_TRUE(w.wait_for_compiles(3)) << w.err();
+    EXPECT_EQ(w.end_with(SIGTERM), 0);
+    EXPECT_EQ(without_times(w.err()), std::string("compilato in N ms: 0 errori, 0 avvisi\n") +
+                                          kMisspelt + "compilato in N ms: 0 errori, 1 avviso\n" +
+                                          "compilato in N ms: 0 errori, 0 avvisi\n");
+  }
+}
+
+// The texts' folder removed while a file in it is held open (a pager, a
+// log) gives no notice of its own; its parent's tells. The watch says so in
+// one line and ends with status 2.
+TEST(Watch, AFolderRemovedWhileAFileInItIsOpenEndsIt) {
+  TempDir tmp;
+  std::filesystem::create_directory(tmp / "drafts");
+  write_file(tmp / "drafts/Prova_linea.txt", crlf(kTinyLine));
+  write_file(tmp / "drafts/Prova_R1-.txt", crlf(kTinyTrain));
+  Watcher w(tmp.path(), {"drafts/Prova_linea.txt", "drafts/Prova_R1-.txt", "--no-serve"});
+  ASSERT_TRUE(w.wait_for_compiles(1)) << w.err();
+  const int held = open((tmp / "drafts/held.log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  // Stopped, it reads the texts' deletion and the folder's at once, and
+  // so says nothing of the texts.
+  kill(w.pid(), SIGSTOP);
+  std::filesystem::remove_all(tmp / "drafts");
+  kill(w.pid(), SIGCONT);
+  EXPECT_EQ(w.exit_status(), 2);
+  close(held);
+  EXPECT_EQ(without_times(w.err()),
+            "compilato in N ms: 0 errori, 0 avvisi\n"
+            "scengen: cannot watch folder drafts any longer: it was deleted or moved\n");
+}
+
+// SIGINT and SIGTERM end the watch with status 0 at once, whatever its
+// clients do (20 open event streams, 5 clients sending their heads a byte
+// at a time, one that never reads its page), and leave the folder with the
+// texts, the compiled files and the page only.
 TEST(Watch, SignalsEndItCleanly) {
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(strsignal(signal));
@@ -198,7 +287,26 @@ TEST(Watch, SignalsEndItCleanly) {
     write_texts(tmp);
     Watcher w(tmp.path(), {"Prova_linea.txt", "Prova_R1-.txt"});
     ASSERT_TRUE(w.wait_for_compiles(1)) << w.err();
+    ASSERT_NE(w.port(), 0) << w.err();
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(w.port()) + "\r\n\r\n";
+    std::vector<RawConnection> clients;
+    for (int i = 0; i < 20; ++i) {
+      clients.emplace_back(w.port());
+      ASSERT_TRUE(clients.back().send("GET /events HTTP/1.1\r\n" + host));
+      ASSERT_NE(clients.back().read_some(std::chrono::seconds(10)), "");
+    }
+    for (int i = 0; i < 5; ++i) {
+      clients.emplace_back(w.port());
+      clients.back().send("G");
+    }
+    clients.emplace_back(w.port());
+    clients.back().send("GET / HTTP/1.1\r\n" + host);
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(w.end_with(signal), 0) << w.err();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+    EXPECT_LT(ms, 1000) << "the watch took " << ms << " ms to end";
     EXPECT_EQ(
         list_dir(tmp.path()),
         (std::vector<std::string>{"Prova_R1-.txt", "Prova_R1.dat", "Prova_R1.html", "Prova_R1.sim",
