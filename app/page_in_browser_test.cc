@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "bench/max_line.h"
 #include "import/gpx_track.h"
@@ -221,9 +224,26 @@ TEST(PageInBrowser, TheImportedLineIsDrawnAsTheTrackLies) {
   }
 }
 
+// The address `scengen watch` serves its page at.
+std::string served(const Watcher& w) {
+  return "http://127.0.0.1:" + std::to_string(w.port()) + "/";
+}
+
+double ms_between(BrowserSession::Clock::time_point start, BrowserSession::Clock::time_point end) {
+  return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+// Whether the timetable names `station`: the page of a given save.
+std::string names(const std::string& station) {
+  return "document.querySelector('table.timetable') && "
+         "document.querySelector('table.timetable').textContent.includes('" +
+         station + "')";
+}
+
 // The page that `scengen watch` serves: it passes the page's checks in the
 // browser, and reloads itself after a save, keeping its scroll position and
-// the map's zoom.
+// the map's zoom. The time from the save to the new page's load event is
+// printed beside that of a plain reload of the same page.
 TEST(PageInBrowser, TheWatchedPageReloadsAfterASaveWhereItWas) {
   TempDir tmp;
   testing::write_file(tmp / "Prova_linea.txt", testing::crlf(testing::kTinyLine));
@@ -234,15 +254,15 @@ TEST(PageInBrowser, TheWatchedPageReloadsAfterASaveWhereItWas) {
 
   BrowserSession b(tmp / "profile", 1100, 900);
   ASSERT_TRUE(b.ok()) << "/usr/bin/chromium did not start: run ./setup tests";
-  ASSERT_TRUE(b.open("http://127.0.0.1:" + std::to_string(w.port()) + "/"));
+  ASSERT_TRUE(b.open(served(w)));
   ASSERT_TRUE(b.wait_for("document.querySelector('svg.map')"));
   // The page hears the server.
   ASSERT_TRUE(b.wait_for("document.documentElement.getAttribute('data-live') === 'connected'"));
   // The page as served passes the report's checks, with the reload script
   // allowed beside the zoom script, and connections back to the server.
-  const Json served = b.evaluate("fetch('/').then(r => r.text())");
-  ASSERT_TRUE(served.is_string());
-  const testing::Page page = testing::check_page(served);
+  const Json page_text = b.evaluate("fetch('/').then(r => r.text())");
+  ASSERT_TRUE(page_text.is_string());
+  const testing::Page page = testing::check_page(page_text);
   EXPECT_EQ(page.parse_error, "");
   EXPECT_TRUE(page.outside.empty());
   ASSERT_EQ(page.scripts.size(), 2u);
@@ -258,18 +278,166 @@ TEST(PageInBrowser, TheWatchedPageReloadsAfterASaveWhereItWas) {
   b.evaluate("window.scrollTo(0, 700)");
   const Json scrolled = b.evaluate("window.scrollY");
   ASSERT_GT(scrolled.get<double>(), 600);
-  const Json loaded = b.evaluate("performance.timeOrigin");
 
-  // A save that renames the second station.
+  // A save that renames the second station: one reload, to the new page.
+  std::vector<std::string> train = testing::kTinyTrain;
+  train[5].replace(train[5].find("BETA"), 4, "GAMMA");
+  const int loads = b.loads();
+  const auto saved = BrowserSession::Clock::now();
+  testing::write_file(tmp / "Prova_R1-.txt", testing::crlf(train));
+  ASSERT_TRUE(b.wait_for_loads(loads + 1)) << w.err();
+  const double save_ms = ms_between(saved, b.last_load());
+  ASSERT_TRUE(b.wait_for(names("GAMMA"))) << w.err();
+  EXPECT_EQ(b.loads(), loads + 1);
+  EXPECT_TRUE(b.wait_for("window.scrollY === " + scrolled.dump()));
+  EXPECT_EQ(b.evaluate("document.querySelector('svg.map g.zoom').getAttribute('transform')"), zoom);
+  ASSERT_TRUE(b.wait_for("document.documentElement.getAttribute('data-live') === 'connected'"));
+
+  // A reload asked for by hand keeps the place too.
+  const auto asked = BrowserSession::Clock::now();
+  ASSERT_TRUE(b.reload());
+  const double reload_ms = ms_between(asked, b.last_load());
+  EXPECT_EQ(b.evaluate("window.scrollY"), scrolled);
+  std::printf("save to the new page loaded: %.1f ms; a plain reload: %.1f ms\n", save_ms,
+              reload_ms);
+  // Generous bounds, which a page that misses the event and reloads only
+  // at a later connection, or a page that takes seconds to come, breaks.
+  EXPECT_LT(save_ms, 2000);
+  EXPECT_LT(reload_ms, 2000);
+  EXPECT_TRUE(b.console().empty()) << b.console().front();
+  EXPECT_EQ(w.end_with(SIGTERM), 0);
+}
+
+// The longest line, whose page of a megabyte takes a while to load: two
+// saves, the second coming while the page still loads after the first, or
+// after a page of diagnostics alone, too short to scroll, change neither
+// the place the page stands at nor the map's zoom, and the page shown at
+// the end is the last save's.
+TEST(PageInBrowser, TheLongestLineKeepsItsPlaceAndZoomThroughSaves) {
+  TempDir tmp;
+  const std::string line = bench::max_line_text(), train = bench::max_train_text();
+  testing::write_file(tmp / "Massima_linea.txt", line);
+  testing::write_file(tmp / "Massima_M1-.txt", train);
+  Watcher w(tmp.path(), {"Massima_linea.txt", "Massima_M1-.txt", "--out", "out"});
+  ASSERT_TRUE(w.wait_for_compiles(1)) << w.err();
+  ASSERT_NE(w.port(), 0) << w.err();
+
+  BrowserSession b(tmp / "profile", 1100, 900);
+  ASSERT_TRUE(b.ok()) << "/usr/bin/chromium did not start: run ./setup tests";
+  ASSERT_TRUE(b.open(served(w)));
+  ASSERT_TRUE(b.wait_for("document.documentElement.getAttribute('data-live') === 'connected'"));
+  wheel(b, "svg.map", 3);
+  const Json zoom =
+      b.evaluate("document.querySelector('svg.map g.zoom').getAttribute('transform')");
+
+  // The train text with its 31st station renamed.
+  const auto renamed = [&](const std::string& name) {
+    std::string text = train;
+    const std::string old = "STAZIONE 30\r\n";
+    text.replace(text.find(old), old.size(), name + "\r\n");
+    return text;
+  };
+  struct Save {
+    std::string file, text;
+  };
+  struct Series {
+    const char* what;
+    int place;  // scrolled to before the saves
+    Save first;
+    bool first_shown;  // the second save waits until the first's page has loaded
+    Save second;
+    std::string station;  // the 31st on the last page
+  };
+  const Series table[] = {
+      {"two saves 30 ms apart",
+       4000,
+       {"Massima_M1-.txt", renamed("PRIMA")},
+       false,
+       {"Massima_M1-.txt", renamed("SECONDA")},
+       "SECONDA"},
+      {"the same further down",
+       12000,
+       {"Massima_M1-.txt", renamed("TERZA")},
+       false,
+       {"Massima_M1-.txt", renamed("QUARTA")},
+       "QUARTA"},
+      {"the line text emptied, 30 ms later given back",
+       9000,
+       {"Massima_linea.txt", ""},
+       false,
+       {"Massima_linea.txt", line},
+       "QUARTA"},
+      {"the line text emptied, given back once its page has loaded",
+       6000,
+       {"Massima_linea.txt", ""},
+       true,
+       {"Massima_linea.txt", line},
+       "QUARTA"},
+  };
+  for (const Series& series : table) {
+    SCOPED_TRACE(series.what);
+    b.evaluate("window.scrollTo(0, " + std::to_string(series.place) + ")");
+    const Json at = b.evaluate("[window.scrollX, window.scrollY]");
+    ASSERT_EQ(at[1], series.place);
+    const Json loaded = b.evaluate("performance.timeOrigin");
+    const std::string reloaded =
+        "performance.timeOrigin !== " + loaded.dump() + " && document.readyState === 'complete'";
+    testing::write_file(tmp / series.first.file, series.first.text);
+    if (series.first_shown) {
+      ASSERT_TRUE(b.wait_for(reloaded + " && !document.querySelector('table.timetable')"))
+          << w.err();
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    testing::write_file(tmp / series.second.file, series.second.text);
+    ASSERT_TRUE(b.wait_for(reloaded + " && " + names(series.station) +
+                               " && document.querySelector('#diagnostics p.status')"
+                               ".textContent.includes(': 0 errori')",
+                           std::chrono::seconds(30)))
+        << w.err();
+    ASSERT_TRUE(b.wait_for("document.documentElement.getAttribute('data-live') === 'connected'"));
+    EXPECT_EQ(b.evaluate("[window.scrollX, window.scrollY]"), at);
+    EXPECT_EQ(b.evaluate("document.querySelector('svg.map g.zoom').getAttribute('transform')"),
+              zoom);
+  }
+  EXPECT_TRUE(b.console().empty()) << b.console().front();
+  EXPECT_EQ(w.end_with(SIGTERM), 0);
+}
+
+// Ten tabs of the page in one browser, which opens at most six connections
+// to one server: every tab loads, the one shown reloads at a save, and each
+// of the others reloads to the new page as soon as it is shown.
+TEST(PageInBrowser, TenTabsOfThePageAllLoadAndReload) {
+  TempDir tmp;
+  testing::write_file(tmp / "Prova_linea.txt", testing::crlf(testing::kTinyLine));
+  testing::write_file(tmp / "Prova_R1-.txt", testing::crlf(testing::kTinyTrain));
+  Watcher w(tmp.path(), {"Prova_linea.txt", "Prova_R1-.txt", "--out", "out"});
+  ASSERT_TRUE(w.wait_for_compiles(1)) << w.err();
+  ASSERT_NE(w.port(), 0) << w.err();
+
+  BrowserSession b(tmp / "profile", 1100, 900);
+  ASSERT_TRUE(b.ok()) << "/usr/bin/chromium did not start: run ./setup tests";
+  ASSERT_TRUE(b.open(served(w)));
+  for (int tab = 1; tab < 10; ++tab) {
+    ASSERT_EQ(b.open_behind(served(w)), tab) << w.err();
+  }
+  for (int tab = 0; tab < 10; ++tab) {
+    SCOPED_TRACE("tab " + std::to_string(tab));
+    ASSERT_TRUE(b.use_tab(tab, false));
+    EXPECT_TRUE(b.wait_for(names("BETA")));
+  }
+
   std::vector<std::string> train = testing::kTinyTrain;
   train[5].replace(train[5].find("BETA"), 4, "GAMMA");
   testing::write_file(tmp / "Prova_R1-.txt", testing::crlf(train));
-  ASSERT_TRUE(b.wait_for("performance.timeOrigin !== " + loaded.dump() +
-                         " && document.querySelector('table.timetable') && "
-                         "document.querySelector('table.timetable').textContent.includes('GAMMA')"))
-      << w.err();
-  EXPECT_TRUE(b.wait_for("window.scrollY === " + scrolled.dump()));
-  EXPECT_EQ(b.evaluate("document.querySelector('svg.map g.zoom').getAttribute('transform')"), zoom);
+  ASSERT_TRUE(b.use_tab(0, false));
+  ASSERT_TRUE(b.wait_for(names("GAMMA"))) << w.err();
+  for (int tab = 1; tab < 10; ++tab) {
+    SCOPED_TRACE("tab " + std::to_string(tab));
+    ASSERT_TRUE(b.use_tab(tab, true));
+    ASSERT_TRUE(b.wait_for(names("GAMMA"))) << w.err();
+    EXPECT_TRUE(b.wait_for("document.documentElement.getAttribute('data-live') === 'connected'"));
+  }
   EXPECT_TRUE(b.console().empty()) << b.console().front();
   EXPECT_EQ(w.end_with(SIGTERM), 0);
 }

@@ -34,9 +34,9 @@ struct WatchedPage {
   // Its diagnostics as the console prints them off a terminal, each line
   // ending in '\n' ("Prova_R1-.txt:32:1: errore 16: …"); empty when none.
   std::string diagnostics;
-  // Served: the page holds a server-sent-events connection to /events and
-  // reloads itself, keeping its scroll position and zoom, at each "reload"
-  // event.
+  // Served: the page, while shown, holds a server-sent-events connection
+  // to /events and reloads itself, keeping its scroll position and zoom, at
+  // each "reload" event.
   bool live = false;
 };
 

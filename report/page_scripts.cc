@@ -342,27 +342,99 @@ constexpr std::string_view kZoom = R"JS(//<![CDATA[
 //]]>)JS";
 
 constexpr std::string_view kReload = R"JS(//<![CDATA[
+// The served page hears the server's events and reloads itself at each
+// page published, where it was. A page opened as a file reaches nothing.
 (function () {
+  "use strict";
   if (location.protocol !== "http:") return;
+  var root = document.documentElement;
   var key = "scengen-scroll:" + location.pathname;
-  var kept = sessionStorage.getItem(key);
-  if (kept) {
-    sessionStorage.removeItem(key);
-    var at = kept.split(",");
-    window.scrollTo(Number(at[0]), Number(at[1]));
+
+  // The number of this page, from the server's Server-Timing "page": the
+  // events connection names it, and is told at once of a page published
+  // since, even one published while this one was still on its way.
+  var navigation = performance.getEntriesByType("navigation")[0] || {};
+  var number = "";
+  (navigation.serverTiming || []).forEach(function (t) {
+    if (t.name === "page" && /^[0-9]+$/.test(t.description)) number = t.description;
+  });
+
+  // The page keeps its own place through a reload, whoever asks for it:
+  // the browser's restoring comes at a time of its own, and may undo
+  // ours or come after the next reload has begun. The place left stays
+  // wanted until a page has reached it: a reload before then, or from a
+  // page too short for it (one of diagnostics alone), keeps that place,
+  // not wherever the page stands, so that the next page long enough
+  // stands there again. A reader who scrolls elsewhere wants that.
+  history.scrollRestoration = "manual";
+  var wanted = null;
+  if (navigation.type === "reload" || navigation.type === "back_forward") {
+    try {
+      wanted = JSON.parse(sessionStorage.getItem(key));
+    } catch (e) {
+      wanted = null;
+    }
+    if (!Array.isArray(wanted) || wanted.length !== 2) wanted = null;
   }
-  var events = new EventSource("/events");
-  // Says, for whoever looks, whether the page hears the server.
-  events.addEventListener("open", function () {
-    document.documentElement.setAttribute("data-live", "connected");
+  var placed = null;  // where the last restore left the page
+  function at(place) {
+    return Math.abs(window.scrollX - place[0]) < 1 && Math.abs(window.scrollY - place[1]) < 1;
+  }
+  function restore() {
+    if (!wanted) return;
+    window.scrollTo(wanted[0], wanted[1]);
+    placed = [window.scrollX, window.scrollY];
+    if (at(wanted)) wanted = null;
+  }
+  restore();
+  window.addEventListener("load", restore);
+  window.addEventListener("scroll", function () {
+    if (wanted && placed && !at(placed)) wanted = null;
   });
-  events.addEventListener("error", function () {
-    document.documentElement.setAttribute("data-live", "waiting");
+  window.addEventListener("pagehide", function () {
+    try {
+      sessionStorage.setItem(key, JSON.stringify(wanted || [window.scrollX, window.scrollY]));
+    } catch (e) {
+      // a page without storage comes back at its top
+    }
   });
-  events.addEventListener("reload", function () {
-    sessionStorage.setItem(key, window.scrollX + "," + window.scrollY);
+
+  var events = null;
+  function reload() {
+    // The connection is let go at once, for the reload to have it.
+    hush();
     location.reload();
-  });
+  }
+  // data-live says, for whoever looks, whether the page hears the server.
+  function listen() {
+    if (events || document.visibilityState === "hidden") return;
+    events = new EventSource("/events" + (number ? "?page=" + number : ""));
+    events.addEventListener("open", function () {
+      root.setAttribute("data-live", "connected");
+    });
+    events.addEventListener("error", function () {
+      root.setAttribute("data-live", "waiting");
+    });
+    events.addEventListener("reload", reload);
+  }
+  function hush() {
+    if (events) events.close();
+    events = null;
+  }
+  // A browser holds at most six connections to one server, and a page
+  // waiting for events holds one: a page out of sight lets its own go,
+  // so that many tabs of it still load, and listens again, naming its
+  // number, when shown, reloading at once if it missed a page.
+  function seen() {
+    if (document.visibilityState === "hidden") {
+      hush();
+      root.setAttribute("data-live", "hidden");
+    } else {
+      listen();
+    }
+  }
+  document.addEventListener("visibilitychange", seen);
+  seen();
 })();
 //]]>)JS";
 

@@ -14,9 +14,12 @@ namespace scengen {
 // line, and labels placed for the zoom shown. Every report has it.
 std::string_view zoom_script();
 
-// The watch's: a server-sent-events connection to /events, and a reload at
-// each "reload" event that keeps the scroll position (the zoom script keeps
-// the zoom). Only a served page, one whose address is http:, connects.
+// The watch's: a server-sent-events connection to /events?page=N, N the
+// page's number from its Server-Timing "page", and a reload at each
+// "reload" event that keeps the scroll position through any run of reloads
+// (the zoom script keeps the zoom). A hidden page closes the connection and
+// opens it again when shown. Only a served page, one whose address is
+// http:, connects.
 std::string_view reload_script();
 
 // The policy's content: nothing loaded from anywhere, inline styles, the

@@ -9,11 +9,6 @@
 #include <thread>
 
 namespace scengen::testing {
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-}  // namespace
 
 BrowserSession::BrowserSession(const std::filesystem::path& profile_dir, int width, int height) {
   int to[2], from[2];
@@ -50,21 +45,27 @@ BrowserSession::BrowserSession(const std::filesystem::path& profile_dir, int wid
   from_browser_ = from[0];
   signal(SIGPIPE, SIG_IGN);
 
-  // The page the browser opened, and a session attached to it.
-  const Json targets = command("Target.getTargets", Json::object());
-  std::string target;
-  if (targets.is_object()) {
-    for (const Json& t : targets["targetInfos"]) {
-      if (t["type"] == "page") target = t["targetId"];
+  // The tab the browser opened.
+  const Json targets = call("", "Target.getTargets", Json::object(), nullptr, Ms(20000));
+  if (!targets.is_object()) return;
+  for (const Json& t : targets["targetInfos"]) {
+    if (t["type"] == "page") {
+      attach(t["targetId"]);
+      return;
     }
   }
-  if (target.empty()) return;
-  const Json attached = command("Target.attachToTarget", {{"targetId", target}, {"flatten", true}});
-  if (!attached.is_object() || !attached.contains("sessionId")) return;
-  session_ = attached["sessionId"];
-  command("Page.enable", Json::object());
-  command("Runtime.enable", Json::object());
-  command("Log.enable", Json::object());
+}
+
+bool BrowserSession::attach(const std::string& target) {
+  const Json attached = call("", "Target.attachToTarget", {{"targetId", target}, {"flatten", true}},
+                             nullptr, Ms(20000));
+  if (!attached.is_object() || !attached.contains("sessionId")) return false;
+  const std::string session = attached["sessionId"];
+  for (const char* domain : {"Page.enable", "Runtime.enable", "Log.enable"}) {
+    if (call(session, domain, Json::object(), nullptr, Ms(20000)).is_null()) return false;
+  }
+  tabs_.push_back({target, session, 0, Clock::time_point()});
+  return true;
 }
 
 BrowserSession::~BrowserSession() {
@@ -107,9 +108,21 @@ bool BrowserSession::receive(Ms timeout) {
       Json message = Json::parse(buffer_.substr(0, end), nullptr, false);
       buffer_.erase(0, end + 1);
       if (message.is_discarded()) continue;
-      // Console output and exceptions are kept as they come.
+      // Responses wait for their command; of the events, the console
+      // output, the exceptions and the load events are kept as they come.
+      if (message.contains("id")) {
+        messages_.push_back(std::move(message));
+        return true;
+      }
       const std::string method = message.value("method", "");
-      if (method == "Runtime.consoleAPICalled") {
+      if (method == "Page.loadEventFired") {
+        for (Tab& tab : tabs_) {
+          if (tab.session == message.value("sessionId", "")) {
+            ++tab.loads;
+            tab.last_load = Clock::now();
+          }
+        }
+      } else if (method == "Runtime.consoleAPICalled") {
         std::string line = message["params"].value("type", "") + ":";
         for (const Json& a : message["params"]["args"])
           line += " " + a.value("value", Json()).dump();
@@ -122,7 +135,6 @@ bool BrowserSession::receive(Ms timeout) {
       } else if (method == "Runtime.exceptionThrown") {
         console_.push_back("exception: " + message["params"]["exceptionDetails"].dump());
       }
-      messages_.push_back(std::move(message));
       return true;
     }
     const auto left =
@@ -139,9 +151,14 @@ bool BrowserSession::receive(Ms timeout) {
 
 BrowserSession::Json BrowserSession::command(const std::string& method, Json params,
                                              std::string* error, Ms timeout) {
+  return call(tabs_[current_].session, method, std::move(params), error, timeout);
+}
+
+BrowserSession::Json BrowserSession::call(const std::string& session, const std::string& method,
+                                          Json params, std::string* error, Ms timeout) {
   const int id = next_id_++;
   Json message = {{"id", id}, {"method", method}, {"params", std::move(params)}};
-  if (!session_.empty()) message["sessionId"] = session_;
+  if (!session.empty()) message["sessionId"] = session;
   if (!send(message)) {
     if (error) *error = "the browser is gone";
     return nullptr;
@@ -167,17 +184,43 @@ BrowserSession::Json BrowserSession::command(const std::string& method, Json par
 }
 
 bool BrowserSession::open(const std::string& url) {
-  std::erase_if(messages_,
-                [](const Json& m) { return m.value("method", "") == "Page.loadEventFired"; });
-  if (command("Page.navigate", {{"url", url}}).is_null()) return false;
-  const auto deadline = Clock::now() + std::chrono::seconds(20);
-  for (;;) {
-    for (const Json& m : messages_) {
-      if (m.value("method", "") == "Page.loadEventFired") return true;
-    }
+  const int before = loads();
+  return !command("Page.navigate", {{"url", url}}).is_null() && wait_for_loads(before + 1);
+}
+
+bool BrowserSession::reload() {
+  const int before = loads();
+  return !command("Page.reload", Json::object()).is_null() && wait_for_loads(before + 1);
+}
+
+int BrowserSession::open_behind(const std::string& url) {
+  // Made blank and attached first, so that no load event comes before the
+  // session listens for it.
+  const Json made = call("", "Target.createTarget", {{"url", "about:blank"}, {"background", true}},
+                         nullptr, Ms(20000));
+  if (!made.is_object() || !attach(made["targetId"])) return -1;
+  const int in_use = current_;
+  const int tab = current_ = tabs() - 1;
+  const bool loaded = open(url);
+  current_ = in_use;
+  return loaded ? tab : -1;
+}
+
+bool BrowserSession::use_tab(int tab, bool show) {
+  if (tab < 0 || tab >= tabs()) return false;
+  current_ = tab;
+  return !show ||
+         !call("", "Target.activateTarget", {{"targetId", tabs_[tab].target}}, nullptr, Ms(20000))
+              .is_null();
+}
+
+bool BrowserSession::wait_for_loads(int n, Ms timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (loads() < n) {
     const auto left = std::chrono::duration_cast<Ms>(deadline - Clock::now());
     if (left.count() <= 0 || !receive(left)) return false;
   }
+  return true;
 }
 
 BrowserSession::Json BrowserSession::evaluate(const std::string& expression) {
@@ -196,7 +239,6 @@ bool BrowserSession::wait_for(const std::string& expression, Ms timeout) {
     // Events that came meanwhile are read, so the pipe never fills.
     while (receive(Ms(0))) {
     }
-    messages_.clear();
   }
   return false;
 }
