@@ -42,6 +42,14 @@
 //                     max_ms over 20 saves, each of which puts in or takes
 //                     out a misspelt keyword;
 //   WatchMaxLine      the same for the maximum line;
+//   WatchReloadCarried  `scengen watch` serving the carried page to a tab of
+//                     headless Chromium: from the line text rewritten as
+//                     above to the tab's load event of the new page;
+//                     median_ms and max_ms over 20 saves, and beside them
+//                     reload_median_ms and reload_max_ms over a plain reload
+//                     of the same page after each (Page.reload to its load
+//                     event);
+//   WatchReloadMaxLine  the same for the maximum line;
 //   ImportThousandKm  `scengen import` on a track of 999 km, a process: the
 //                     maximum line's plan up to 999 km along it, a point
 //                     every 10 route metres (75,800 points) placed on the
@@ -76,6 +84,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/max_line.h"
@@ -87,6 +96,7 @@
 #include "output/compiled_outputs.h"
 #include "scenario/line_text.h"
 #include "scenario/train_text.h"
+#include "test/browser_session.h"
 #include "test/lsp_session.h"
 #include "test/plan_track.h"
 
@@ -637,6 +647,134 @@ void WatchMaxLine(benchmark::State& state) {
                 misspelt(line));
 }
 BENCHMARK(WatchMaxLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// The port of the watch whose stderr goes to `err`, once it has served its
+// first page ("serving the page at http://127.0.0.1:PORT/" and a status
+// line); 0 when that does not come within 60 s.
+int served_port(const std::filesystem::path& err) {
+  const std::string mark = "http://127.0.0.1:";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in(err, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find(mark);
+    if (at != std::string::npos && text.find("compilato in ", at) != std::string::npos) {
+      return std::atoi(text.c_str() + at + mark.size());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return 0;
+}
+
+// `scengen watch` on the texts `line_name` and `train_name` in `dir`,
+// serving their page to a tab of headless Chromium: the line text
+// rewritten in turn as `changed` and `line`, each time until the tab's load
+// event of the new page, and after each the same page reloaded by hand
+// (Page.reload) until its load event. Each waits for the page to hear the
+// server again before the next.
+void reload_latency(benchmark::State& state, const std::filesystem::path& dir,
+                    const std::string& line_name, const std::string& train_name,
+                    const std::string& line, const std::string& changed) {
+  using testing::BrowserSession;
+  // The browser's profile and the watch's stderr, away from the folder
+  // watched.
+  const std::filesystem::path side = temp_folder();
+  const std::vector<std::string> args = {
+      SCENGEN_EXE, "watch",     (dir / line_name).string(), (dir / train_name).string(),
+      "--out",     dir.string()};
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, (side / "watch.err").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  const int port = started ? served_port(side / "watch.err") : 0;
+  const auto ms_between = [](BrowserSession::Clock::time_point from,
+                             BrowserSession::Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+  };
+  std::vector<double> saves, reloads;
+  {
+    BrowserSession b(side / "profile", 1100, 900);
+    const std::string live = "document.documentElement.getAttribute('data-live') === 'connected'";
+    const std::string clean =
+        "document.querySelector('#diagnostics p.status').textContent.includes(': 0 errori, 0 "
+        "avvisi')";
+    if (port == 0) {
+      state.SkipWithError("the watch served no page");
+    } else if (!b.ok() || !b.open("http://127.0.0.1:" + std::to_string(port) + "/") ||
+               !b.wait_for(live)) {
+      state.SkipWithError("/usr/bin/chromium did not show the page");
+    } else {
+      int save = 0;
+      for (auto _ : state) {
+        ++save;
+        const int loads = b.loads();
+        const auto start = BrowserSession::Clock::now();
+        std::ofstream(dir / line_name, std::ios::binary) << (save % 2 ? changed : line);
+        // The load that ends the time is the new page's: the status it
+        // shows is the save's.
+        if (!b.wait_for_loads(loads + 1, std::chrono::seconds(60)) ||
+            b.evaluate(clean) != (save % 2 == 0) || !b.wait_for(live)) {
+          state.SkipWithError("the page did not reload to the save's page");
+          break;
+        }
+        const double spent = ms_between(start, b.last_load());
+        saves.push_back(spent);
+        state.SetIterationTime(spent / 1000);
+        const auto asked = BrowserSession::Clock::now();
+        if (!b.reload() || !b.wait_for(live)) {
+          state.SkipWithError("the page did not reload by hand");
+          break;
+        }
+        reloads.push_back(ms_between(asked, b.last_load()));
+        if (b.loads() != loads + 2) {
+          state.SkipWithError("a save reloaded the page more than once");
+          break;
+        }
+      }
+    }
+  }
+  if (started) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  if (!saves.empty() && !reloads.empty()) {
+    state.counters["median_ms"] = median(saves);
+    state.counters["max_ms"] = *std::max_element(saves.begin(), saves.end());
+    state.counters["reload_median_ms"] = median(reloads);
+    state.counters["reload_max_ms"] = *std::max_element(reloads.begin(), reloads.end());
+  }
+  std::filesystem::remove_all(side);
+  std::filesystem::remove_all(dir);
+}
+
+void WatchReloadCarried(benchmark::State& state) {
+  const std::filesystem::path dir = temp_folder();
+  long peak_kb = 0;
+  if (run_process({SCENGEN_EXE, "texts", "--out", dir.string()}, &peak_kb) != 0) {
+    state.SkipWithError("scengen texts failed");
+    return;
+  }
+  std::ifstream in(dir / "Tolvo_Sarmaleonte_linea.txt", std::ios::binary);
+  const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  reload_latency(state, dir, "Tolvo_Sarmaleonte_linea.txt", "Tolvo_Sarmaleonte_R31474-.txt", line,
+                 misspelt(line));
+}
+BENCHMARK(WatchReloadCarried)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void WatchReloadMaxLine(benchmark::State& state) {
+  const std::filesystem::path dir = temp_folder();
+  const std::string line = bench::max_line_text();
+  std::ofstream(dir / "Massima_linea.txt", std::ios::binary) << line;
+  std::ofstream(dir / "Massima_M1-.txt", std::ios::binary) << bench::max_train_text();
+  reload_latency(state, dir, "Massima_linea.txt", "Massima_M1-.txt", line, misspelt(line));
+}
+BENCHMARK(WatchReloadMaxLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace
 
