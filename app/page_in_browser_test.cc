@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "bench/max_line.h"
@@ -233,6 +234,30 @@ double ms_between(BrowserSession::Clock::time_point start, BrowserSession::Clock
   return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
+// Whether the page hears the server.
+constexpr char kLive[] = "document.documentElement.getAttribute('data-live') === 'connected'";
+
+// The tiny scenario's texts in tmp.
+void write_tiny_texts(const TempDir& tmp) {
+  testing::write_file(tmp / "Prova_linea.txt", testing::crlf(testing::kTinyLine));
+  testing::write_file(tmp / "Prova_R1-.txt", testing::crlf(testing::kTinyTrain));
+}
+
+// `scengen watch ARGS` in tmp, once it has served its first page, and a
+// browser showing that page and hearing the server.
+void watch_in_browser(const TempDir& tmp, const std::vector<std::string>& args,
+                      std::unique_ptr<Watcher>* watcher, std::unique_ptr<BrowserSession>* browser) {
+  *watcher = std::make_unique<Watcher>(tmp.path(), args);
+  Watcher& w = **watcher;
+  ASSERT_TRUE(w.wait_for_compiles(1)) << w.err();
+  ASSERT_NE(w.port(), 0) << w.err();
+  *browser = std::make_unique<BrowserSession>(tmp / "profile", 1100, 900);
+  BrowserSession& b = **browser;
+  ASSERT_TRUE(b.ok()) << "/usr/bin/chromium did not start: run ./setup tests";
+  ASSERT_TRUE(b.open(served(w)));
+  ASSERT_TRUE(b.wait_for(kLive));
+}
+
 // Whether the timetable names `station`: the page of a given save.
 std::string names(const std::string& station) {
   return "document.querySelector('table.timetable') && "
@@ -246,18 +271,14 @@ std::string names(const std::string& station) {
 // printed beside that of a plain reload of the same page.
 TEST(PageInBrowser, TheWatchedPageReloadsAfterASaveWhereItWas) {
   TempDir tmp;
-  testing::write_file(tmp / "Prova_linea.txt", testing::crlf(testing::kTinyLine));
-  testing::write_file(tmp / "Prova_R1-.txt", testing::crlf(testing::kTinyTrain));
-  Watcher w(tmp.path(), {"Prova_linea.txt", "Prova_R1-.txt", "--out", "out"});
-  ASSERT_TRUE(w.wait_for_compiles(1)) << w.err();
-  ASSERT_NE(w.port(), 0) << w.err();
-
-  BrowserSession b(tmp / "profile", 1100, 900);
-  ASSERT_TRUE(b.ok()) << "/usr/bin/chromium did not start: run ./setup tests";
-  ASSERT_TRUE(b.open(served(w)));
+  write_tiny_texts(tmp);
+  std::unique_ptr<Watcher> watcher;
+  std::unique_ptr<BrowserSession> browser;
+  ASSERT_NO_FATAL_FAILURE(watch_in_browser(
+      tmp, {"Prova_linea.txt", "Prova_R1-.txt", "--out", "out"}, &watcher, &browser));
+  Watcher& w = *watcher;
+  BrowserSession& b = *browser;
   ASSERT_TRUE(b.wait_for("document.querySelector('svg.map')"));
-  // The page hears the server.
-  ASSERT_TRUE(b.wait_for("document.documentElement.getAttribute('data-live') === 'connected'"));
   // The page as served passes the report's checks, with the reload script
   // allowed beside the zoom script, and connections back to the server.
   const Json page_text = b.evaluate("fetch('/').then(r => r.text())");
@@ -291,7 +312,7 @@ TEST(PageInBrowser, TheWatchedPageReloadsAfterASaveWhereItWas) {
   EXPECT_EQ(b.loads(), loads + 1);
   EXPECT_TRUE(b.wait_for("window.scrollY === " + scrolled.dump()));
   EXPECT_EQ(b.evaluate("document.querySelector('svg.map g.zoom').getAttribute('transform')"), zoom);
-  ASSERT_TRUE(b.wait_for("document.documentElement.getAttribute('data-live') === 'connected'"));
+  ASSERT_TRUE(b.wait_for(kLive));
 
   // A reload asked for by hand keeps the place too.
   const auto asked = BrowserSession::Clock::now();
@@ -318,14 +339,12 @@ TEST(PageInBrowser, TheLongestLineKeepsItsPlaceAndZoomThroughSaves) {
   const std::string line = bench::max_line_text(), train = bench::max_train_text();
   testing::write_file(tmp / "Massima_linea.txt", line);
   testing::write_file(tmp / "Massima_M1-.txt", train);
-  Watcher w(tmp.path(), {"Massima_linea.txt", "Massima_M1-.txt", "--out", "out"});
-  ASSERT_TRUE(w.wait_for_compiles(1)) << w.err();
-  ASSERT_NE(w.port(), 0) << w.err();
-
-  BrowserSession b(tmp / "profile", 1100, 900);
-  ASSERT_TRUE(b.ok()) << "/usr/bin/chromium did not start: run ./setup tests";
-  ASSERT_TRUE(b.open(served(w)));
-  ASSERT_TRUE(b.wait_for("document.documentElement.getAttribute('data-live') === 'connected'"));
+  std::unique_ptr<Watcher> watcher;
+  std::unique_ptr<BrowserSession> browser;
+  ASSERT_NO_FATAL_FAILURE(watch_in_browser(
+      tmp, {"Massima_linea.txt", "Massima_M1-.txt", "--out", "out"}, &watcher, &browser));
+  Watcher& w = *watcher;
+  BrowserSession& b = *browser;
   wheel(b, "svg.map", 3);
   const Json zoom =
       b.evaluate("document.querySelector('svg.map g.zoom').getAttribute('transform')");
@@ -395,7 +414,7 @@ TEST(PageInBrowser, TheLongestLineKeepsItsPlaceAndZoomThroughSaves) {
                                ".textContent.includes(': 0 errori')",
                            std::chrono::seconds(30)))
         << w.err();
-    ASSERT_TRUE(b.wait_for("document.documentElement.getAttribute('data-live') === 'connected'"));
+    ASSERT_TRUE(b.wait_for(kLive));
     EXPECT_EQ(b.evaluate("[window.scrollX, window.scrollY]"), at);
     EXPECT_EQ(b.evaluate("document.querySelector('svg.map g.zoom').getAttribute('transform')"),
               zoom);
@@ -409,15 +428,13 @@ TEST(PageInBrowser, TheLongestLineKeepsItsPlaceAndZoomThroughSaves) {
 // of the others reloads to the new page as soon as it is shown.
 TEST(PageInBrowser, TenTabsOfThePageAllLoadAndReload) {
   TempDir tmp;
-  testing::write_file(tmp / "Prova_linea.txt", testing::crlf(testing::kTinyLine));
-  testing::write_file(tmp / "Prova_R1-.txt", testing::crlf(testing::kTinyTrain));
-  Watcher w(tmp.path(), {"Prova_linea.txt", "Prova_R1-.txt", "--out", "out"});
-  ASSERT_TRUE(w.wait_for_compiles(1)) << w.err();
-  ASSERT_NE(w.port(), 0) << w.err();
-
-  BrowserSession b(tmp / "profile", 1100, 900);
-  ASSERT_TRUE(b.ok()) << "/usr/bin/chromium did not start: run ./setup tests";
-  ASSERT_TRUE(b.open(served(w)));
+  write_tiny_texts(tmp);
+  std::unique_ptr<Watcher> watcher;
+  std::unique_ptr<BrowserSession> browser;
+  ASSERT_NO_FATAL_FAILURE(watch_in_browser(
+      tmp, {"Prova_linea.txt", "Prova_R1-.txt", "--out", "out"}, &watcher, &browser));
+  Watcher& w = *watcher;
+  BrowserSession& b = *browser;
   for (int tab = 1; tab < 10; ++tab) {
     ASSERT_EQ(b.open_behind(served(w)), tab) << w.err();
   }
@@ -436,7 +453,7 @@ TEST(PageInBrowser, TenTabsOfThePageAllLoadAndReload) {
     SCOPED_TRACE("tab " + std::to_string(tab));
     ASSERT_TRUE(b.use_tab(tab, true));
     ASSERT_TRUE(b.wait_for(names("GAMMA"))) << w.err();
-    EXPECT_TRUE(b.wait_for("document.documentElement.getAttribute('data-live') === 'connected'"));
+    EXPECT_TRUE(b.wait_for(kLive));
   }
   EXPECT_TRUE(b.console().empty()) << b.console().front();
   EXPECT_EQ(w.end_with(SIGTERM), 0);

@@ -83,6 +83,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -566,6 +567,30 @@ bool wait_for_rename(int fd, const std::string& name) {
   return false;
 }
 
+// `scengen watch ARGS` started with its stderr into `err`: its process,
+// or 0 when it could not be started.
+pid_t start_watch(const std::vector<std::string>& args, const std::filesystem::path& err) {
+  std::vector<std::string> whole = {SCENGEN_EXE, "watch"};
+  whole.insert(whole.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (const std::string& a : whole) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Ends a watch that start_watch started, if it did.
+void end_watch(pid_t pid) {
+  if (pid == 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
 // `scengen watch --no-serve` on the texts `line_name` and `train_name` in
 // `dir`, its stderr dropped: the line text rewritten in turn as `line` and
 // `changed`, each time until the page `page_name` is renamed into place.
@@ -575,20 +600,11 @@ void watch_latency(benchmark::State& state, const std::filesystem::path& dir,
                    const std::string& changed) {
   const int fd = inotify_init1(IN_CLOEXEC);
   inotify_add_watch(fd, dir.c_str(), IN_MOVED_TO);
-  const std::vector<std::string> args = {
-      SCENGEN_EXE,  "watch",     (dir / line_name).string(), (dir / train_name).string(), "--out",
-      dir.string(), "--no-serve"};
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = start_watch({(dir / line_name).string(), (dir / train_name).string(), "--out",
+                                 dir.string(), "--no-serve"},
+                                "/dev/null");
   std::vector<double> ms;
-  if (!started || !wait_for_rename(fd, page_name)) {
+  if (pid == 0 || !wait_for_rename(fd, page_name)) {
     state.SkipWithError("the watch wrote no first page");
   } else {
     int save = 0;
@@ -605,10 +621,7 @@ void watch_latency(benchmark::State& state, const std::filesystem::path& dir,
       state.SetIterationTime(std::chrono::duration<double>(spent).count());
     }
   }
-  if (started) {
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-  }
+  end_watch(pid);
   close(fd);
   if (!ms.empty()) {
     std::sort(ms.begin(), ms.end());
@@ -624,15 +637,24 @@ std::string misspelt(std::string line) {
   return line;
 }
 
-void WatchCarried(benchmark::State& state) {
-  const std::filesystem::path dir = temp_folder();
+// The carried texts written into `dir` by `scengen texts`: the line text's
+// bytes, or nothing (the benchmark skipped) when it failed.
+std::optional<std::string> carried_line_text(benchmark::State& state,
+                                             const std::filesystem::path& dir) {
   long peak_kb = 0;
   if (run_process({SCENGEN_EXE, "texts", "--out", dir.string()}, &peak_kb) != 0) {
     state.SkipWithError("scengen texts failed");
-    return;
+    return std::nullopt;
   }
   std::ifstream in(dir / "Tolvo_Sarmaleonte_linea.txt", std::ios::binary);
-  const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WatchCarried(benchmark::State& state) {
+  const std::filesystem::path dir = temp_folder();
+  const std::optional<std::string> text = carried_line_text(state, dir);
+  if (!text) return;
+  const std::string& line = *text;
   watch_latency(state, dir, "Tolvo_Sarmaleonte_linea.txt", "Tolvo_Sarmaleonte_R31474-.txt",
                 "Tolvo_Sarmaleonte_R31474.html", line, misspelt(line));
 }
@@ -679,20 +701,10 @@ void reload_latency(benchmark::State& state, const std::filesystem::path& dir,
   // The browser's profile and the watch's stderr, away from the folder
   // watched.
   const std::filesystem::path side = temp_folder();
-  const std::vector<std::string> args = {
-      SCENGEN_EXE, "watch",     (dir / line_name).string(), (dir / train_name).string(),
-      "--out",     dir.string()};
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, (side / "watch.err").c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  const int port = started ? served_port(side / "watch.err") : 0;
+  const pid_t pid =
+      start_watch({(dir / line_name).string(), (dir / train_name).string(), "--out", dir.string()},
+                  side / "watch.err");
+  const int port = pid != 0 ? served_port(side / "watch.err") : 0;
   const auto ms_between = [](BrowserSession::Clock::time_point from,
                              BrowserSession::Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -739,10 +751,7 @@ void reload_latency(benchmark::State& state, const std::filesystem::path& dir,
       }
     }
   }
-  if (started) {
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-  }
+  end_watch(pid);
   if (!saves.empty() && !reloads.empty()) {
     state.counters["median_ms"] = median(saves);
     state.counters["max_ms"] = *std::max_element(saves.begin(), saves.end());
@@ -755,13 +764,9 @@ void reload_latency(benchmark::State& state, const std::filesystem::path& dir,
 
 void WatchReloadCarried(benchmark::State& state) {
   const std::filesystem::path dir = temp_folder();
-  long peak_kb = 0;
-  if (run_process({SCENGEN_EXE, "texts", "--out", dir.string()}, &peak_kb) != 0) {
-    state.SkipWithError("scengen texts failed");
-    return;
-  }
-  std::ifstream in(dir / "Tolvo_Sarmaleonte_linea.txt", std::ios::binary);
-  const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::optional<std::string> text = carried_line_text(state, dir);
+  if (!text) return;
+  const std::string& line = *text;
   reload_latency(state, dir, "Tolvo_Sarmaleonte_linea.txt", "Tolvo_Sarmaleonte_R31474-.txt", line,
                  misspelt(line));
 }

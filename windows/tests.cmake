@@ -7,7 +7,10 @@
 # Left out, with their reasons:
 #   watch/*, import/*, app/watch_command_test.cc, app/import_*_test.cc: the
 #     watch and import rooms and their helper programs are not built for
-#     Windows (libcpp-httplib, libxml2 and GeographicLib are not there).
+#     Windows (the watch waits on inotify and epoll; libxml2 and
+#     GeographicLib are not there). The watch's reader of request heads and
+#     its rules are plain C++: the fuzz checks build them, so that the
+#     seeds and regressions of their target run here too.
 #   app/page_in_browser_test.cc, test/browser_session.cc, test/watcher.cc:
 #     they drive Chromium through a pipe on fds 3 and 4 and start `scengen
 #     watch`, neither of which Windows has; the test reads a GPX track with
@@ -36,7 +39,8 @@ add_library(scengen_max_line STATIC bench/max_line.cc)
 target_include_directories(scengen_max_line PUBLIC ${PROJECT_SOURCE_DIR})
 
 # What the fuzz targets check; the tests run the seeds and the regressions.
-add_library(scengen_fuzz_checks STATIC fuzz/fuzz_checks.cc)
+add_library(scengen_fuzz_checks STATIC fuzz/fuzz_checks.cc watch/http_request.cc
+                                       watch/page_requests.cc)
 target_link_libraries(scengen_fuzz_checks PUBLIC scengen_app nlohmann_json::nlohmann_json)
 target_include_directories(scengen_fuzz_checks PUBLIC ${PROJECT_SOURCE_DIR})
 
