@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "watch/http_request.h"
@@ -146,11 +147,13 @@ struct PageServer::State {
   std::map<int, Connection> connections;
   int streams = 0;
   uint64_t told = 0;  // the page the streams were told of last
+  // While the process has no descriptor to spare, the listener is not
+  // polled (it would wake the loop at once, again and again) until then.
+  std::optional<Clock::time_point> accept_again;
 
   void run();
   void accept_all();
   void read_from(int fd, Connection& c);
-  void answer(int fd, Connection& c);
   void send_queued(int fd, Connection& c);
   void start_draining(int fd, Connection& c);
   void tell_streams();
@@ -158,6 +161,7 @@ struct PageServer::State {
   void drop(int fd);
   void want_writes(int fd, Connection& c, bool want);
   void update_events(int fd, const Connection& c);
+  void listen_for(uint32_t events);
   void close_all();
 };
 
@@ -247,6 +251,7 @@ void PageServer::State::run() {
   for (;;) {
     Clock::time_point next = Clock::time_point::max();
     for (const auto& [fd, c] : connections) next = std::min(next, c.deadline);
+    if (accept_again) next = std::min(next, *accept_again);
     int timeout = -1;
     if (next != Clock::time_point::max()) {
       const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
@@ -284,6 +289,10 @@ void PageServer::State::run() {
       if ((events[i].events & EPOLLOUT) && c.queued()) send_queued(fd, c);
     }
     const Clock::time_point now = Clock::now();
+    if (accept_again && *accept_again <= now) {
+      accept_again.reset();
+      listen_for(EPOLLIN);
+    }
     std::vector<int> due;
     for (const auto& [fd, c] : connections) {
       if (c.deadline <= now) due.push_back(fd);
@@ -298,9 +307,14 @@ void PageServer::State::run() {
 void PageServer::State::accept_all() {
   for (;;) {
     const int fd = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0 && (errno == EINTR || errno == ECONNABORTED)) continue;
     if (fd < 0) {
-      // Out of descriptors, say: the connection waits in the queue, and
-      // the next event tries again.
+      if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        // Out of descriptors or memory: the connections wait in the queue
+        // and are taken a moment later, or once one of these has closed.
+        listen_for(0);
+        accept_again = Clock::now() + std::chrono::milliseconds(100);
+      }
       return;
     }
     if (static_cast<int>(connections.size()) >= limits.max_connections) {
@@ -481,6 +495,17 @@ void PageServer::State::drop(int fd) {
   connections.erase(it);
   epoll_ctl(epoll, EPOLL_CTL_DEL, fd, nullptr);
   close(fd);
+  if (accept_again) {
+    accept_again.reset();
+    listen_for(EPOLLIN);
+  }
+}
+
+void PageServer::State::listen_for(uint32_t events) {
+  epoll_event event{};
+  event.events = events;
+  event.data.fd = listener;
+  epoll_ctl(epoll, EPOLL_CTL_MOD, listener, &event);
 }
 
 void PageServer::State::want_writes(int fd, Connection& c, bool want) {

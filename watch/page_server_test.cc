@@ -1,9 +1,18 @@
 #include "watch/page_server.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -295,6 +304,53 @@ TEST(PageServer, ConnectionsAndStreamsBeyondTheCapAreBusy) {
   // One stream gone: there is room again.
   held.erase(held.begin());
   std::this_thread::sleep_for(Ms(100));
+  EXPECT_EQ(split_answer(get(port, "/")).body, "pagina");
+}
+
+// With no descriptor to spare, the server leaves the waiting connections in
+// the queue rather than spin on them, and takes them once it can.
+TEST(PageServer, OutOfDescriptorsItWaitsAndGoesOn) {
+  const auto server = serving("pagina");
+  const int port = server->port();
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  // Every descriptor this process may have is taken.
+  rlimit low = limit;
+  low.rlim_cur = 256;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> taken;
+  for (int fd = dup(2); fd >= 0; fd = dup(2)) taken.push_back(fd);
+  // Connections from another process, which has descriptors of its own.
+  const pid_t client = fork();
+  if (client == 0) {
+    for (const int fd : taken) close(fd);
+    for (int i = 0; i < 8; ++i) {
+      const int fd = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(static_cast<uint16_t>(port));
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    pause();
+    _exit(0);
+  }
+  // The process's CPU time while the test's thread sleeps: the server's.
+  const auto cpu_ms = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+  };
+  std::this_thread::sleep_for(Ms(100));
+  const auto before = cpu_ms();
+  std::this_thread::sleep_for(Ms(500));
+  const auto spent = cpu_ms() - before;
+  for (const int fd : taken) close(fd);
+  EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  kill(client, SIGKILL);
+  waitpid(client, nullptr, 0);
+  EXPECT_LT(spent, 250) << "ms of CPU in half a second";
   EXPECT_EQ(split_answer(get(port, "/")).body, "pagina");
 }
 
