@@ -10,7 +10,7 @@
 #      version and a commit of this checkout;
 #   2. cpack -G DEB, then dpkg -i into a temporary root: the same files
 #      under /usr, the dependencies computed from what the program links
-#      (libc6, libcpp-httplib0.11, libgcc-s1, libgeographiclib23, libstdc++6,
+#      (libc6, libgcc-s1, libgeographiclib23, libstdc++6,
 #      libxml2 and nothing else),
 #      and the program runs.
 # The manual page renders without a warning from groff -man -ww.
@@ -114,7 +114,7 @@ else
   # Names only: the versions are those of the machine that built it.
   depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | sort | tr '\n' ' ')
   expect_eq "the package's dependencies" "$depends" \
-    "libc6 libcpp-httplib0.11 libgcc-s1 libgeographiclib23 libstdc++6 libxml2 "
+    "libc6 libgcc-s1 libgeographiclib23 libstdc++6 libxml2 "
   root="$tmp/root"
   mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
   : >"$root/var/lib/dpkg/status"
