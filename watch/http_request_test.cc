@@ -46,7 +46,9 @@ TEST(HttpRequest, AHeadIsReadOnlyWhenWholeAndWellFormed) {
     SCOPED_TRACE(c.bytes.substr(0, 60));
     const HeadRead read = read_head(c.bytes);
     EXPECT_EQ(read.status, c.status);
-    if (read.status != 200) EXPECT_EQ(read.request.method, "");
+    if (read.status != 200) {
+      EXPECT_EQ(read.request.method, "");
+    }
   }
 }
 
