@@ -86,8 +86,10 @@ constexpr char kEventsHead[] =
     "Content-Type: text/event-stream\r\n"
     "Cache-Control: no-store\r\n"
     "Connection: close\r\n"
-    "\r\n"
-    "retry: 1000\n\n";
+    "\r\n";
+
+// The stream's first event: how long an EventSource waits to connect again.
+constexpr char kRetry[] = "retry: 1000\n\n";
 
 std::string reload_event(uint64_t number) {
   const std::string n = std::to_string(number);
@@ -146,7 +148,6 @@ struct PageServer::State {
   // The thread's own.
   std::map<int, Connection> connections;
   int streams = 0;
-  uint64_t told = 0;  // the page the streams were told of last
   // While the process has no descriptor to spare, the listener is not
   // polled (it would wake the loop at once, again and again) until then.
   std::optional<Clock::time_point> accept_again;
@@ -378,9 +379,8 @@ void PageServer::State::read_from(int fd, Connection& c) {
         // page served now.
         const uint64_t shown = std::max(request.shown_page, last_heard(head.request));
         c.seen = shown != 0 && shown < number ? shown : number;
-        if (request.head_only) {
-          c.out.resize(c.out.size() - std::strlen("retry: 1000\n\n"));
-        } else {
+        if (!request.head_only) {
+          c.out += kRetry;
           c.phase = Connection::Phase::kStreaming;
           ++streams;
           if (c.seen < number) {
@@ -457,8 +457,6 @@ void PageServer::State::tell_streams() {
     std::lock_guard lock(mutex);
     now_number = number;
   }
-  if (now_number == told) return;
-  told = now_number;
   for (auto& [fd, c] : connections) {
     if (c.phase != Connection::Phase::kStreaming || c.end_after || c.seen >= now_number) continue;
     c.out += reload_event(now_number);
